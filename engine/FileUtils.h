@@ -1,0 +1,57 @@
+#pragma once
+// File utilities: the resource root (stand-in for the packaged assets), search paths resolved
+// in order, the writable folder, and whole-file reads and writes.
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class FileUtils {
+public:
+    static FileUtils* getInstance();
+
+    // The packaged-resource root (res/ here). Relative search paths are taken below it.
+    void setResourceRoot(const std::string& dir);
+    const std::string& getResourceRoot() const;
+
+    // Search paths, tried in order; each is a folder (relative to the resource root, or absolute)
+    // and is kept with a trailing '/'.
+    void setSearchPaths(const std::vector<std::string>& paths);
+    void addSearchPath(const std::string& path, bool front = false);
+    const std::vector<std::string>& getSearchPaths() const;
+
+    // The full path of a file: an absolute path that exists is returned as it is; otherwise the
+    // first search path (then the resource root itself) under which the file exists; "" when none.
+    std::string fullPathForFilename(const std::string& filename) const;
+    bool isFileExist(const std::string& filename) const;  // through the search paths, or absolute
+    bool isDirectoryExist(const std::string& path) const;  // through the search paths, or absolute
+
+    // Reads through fullPathForFilename; an empty result when the file is missing.
+    std::vector<unsigned char> getDataFromFile(const std::string& filename) const;
+    std::string getStringFromFile(const std::string& filename) const;
+
+    // Writes replace the file in one step (a crash leaves the old content or the new, whole).
+    // These and the calls below take an absolute path or one relative to the writable folder.
+    bool writeDataToFile(const std::vector<unsigned char>& data, const std::string& path) const;
+    bool writeStringToFile(const std::string& text, const std::string& path) const;
+    bool removeFile(const std::string& path) const;
+    bool renameFile(const std::string& oldPath, const std::string& newPath) const;
+    bool createDirectory(const std::string& path) const;  // with parents
+    bool removeDirectory(const std::string& path) const;  // with contents
+    std::vector<std::string> listFiles(const std::string& dir) const;  // names, sorted
+    long getFileSize(const std::string& path) const;  // -1 when missing
+
+    // The app's private writable folder, with a trailing '/'. Settable so tests use a temporary one;
+    // created when set.
+    void setWritablePath(const std::string& dir);
+    std::string getWritablePath() const;
+
+private:
+    FileUtils();
+    std::string resolveWritable(const std::string& path) const;
+    std::string m_root;
+    std::vector<std::string> m_searchPaths;
+    std::string m_writable;
+};
+
+}  // namespace engine

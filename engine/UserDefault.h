@@ -1,0 +1,44 @@
+#pragma once
+// The engine's key-value settings store: typed values in a SQLite file in the writable folder.
+// Safe for any thread. A value whose setter has returned is on disk; a crash never leaves a torn
+// store; a damaged file is set aside and a fresh store is made.
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class UserDefault {
+public:
+    static UserDefault* getInstance();
+
+    bool getBoolForKey(const char* key, bool defaultValue = false);
+    int getIntegerForKey(const char* key, int defaultValue = 0);
+    float getFloatForKey(const char* key, float defaultValue = 0.f);
+    double getDoubleForKey(const char* key, double defaultValue = 0.0);
+    std::string getStringForKey(const char* key, const std::string& defaultValue = "");
+    std::vector<unsigned char> getDataForKey(const char* key,
+                                             const std::vector<unsigned char>& defaultValue = {});
+
+    void setBoolForKey(const char* key, bool value);
+    void setIntegerForKey(const char* key, int value);
+    void setFloatForKey(const char* key, float value);
+    void setDoubleForKey(const char* key, double value);
+    void setStringForKey(const char* key, const std::string& value);
+    void setDataForKey(const char* key, const std::vector<unsigned char>& value);
+
+    bool hasKey(const char* key);
+    void deleteValueForKey(const char* key);
+    void flush();
+
+    // The store's file (in the writable folder unless set). Tests point it at a temporary folder;
+    // setting it closes the open store and opens the new one on next use.
+    void setFilePath(const std::string& path);
+    std::string getFilePath();
+    // Closes the store (tests use it to reopen as a new process would).
+    void close();
+
+private:
+    UserDefault() = default;
+};
+
+}  // namespace engine
