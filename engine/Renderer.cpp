@@ -1,0 +1,367 @@
+#include "engine/Renderer.h"
+
+#include <algorithm>
+#include <cairo.h>
+#include <cmath>
+
+#include "engine/Director.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+#include "engine/Texture2D.h"
+
+namespace engine {
+
+namespace {
+
+const double kPi = 3.14159265358979323846;
+
+cairo_matrix_t toCairo(const AffineTransform& t) {
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, t.a, t.b, t.c, t.d, t.tx, t.ty);
+    return m;
+}
+
+std::string baseName(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+uint32_t fnv1a(const std::string& s) {
+    uint32_t h = 2166136261u;
+    for (unsigned char c : s) {
+        h ^= c;
+        h *= 16777619u;
+    }
+    return h;
+}
+
+Color4F hsv(float hue, float s, float v) {
+    float c = v * s;
+    float hp = hue / 60.f;
+    float x = c * (1.f - std::fabs(std::fmod(hp, 2.f) - 1.f));
+    float r = 0, g = 0, b = 0;
+    if (hp < 1) { r = c; g = x; }
+    else if (hp < 2) { r = x; g = c; }
+    else if (hp < 3) { g = c; b = x; }
+    else if (hp < 4) { g = x; b = c; }
+    else if (hp < 5) { r = x; b = c; }
+    else { r = c; b = x; }
+    float m = v - c;
+    return Color4F(r + m, g + m, b + m, 1.f);
+}
+
+}  // namespace
+
+Renderer::Renderer(cairo_t* cr, const Size& worldSize, const Rect& deviceRect)
+    : m_cr(cr), m_worldSize(worldSize), m_deviceRect(deviceRect) {
+    m_scaleX = worldSize.width > 0 ? deviceRect.size.width / worldSize.width : 1.f;
+    m_scaleY = worldSize.height > 0 ? deviceRect.size.height / worldSize.height : 1.f;
+    cairo_save(m_cr);
+}
+
+Renderer::~Renderer() {
+    while (m_clipDepth > 0) popClip();
+    while (m_maskDepth > 0) endMask({}, true);
+    cairo_restore(m_cr);
+}
+
+Rect Renderer::fitRect(const Size& worldSize, const Size& surfaceSize) {
+    if (worldSize.width <= 0 || worldSize.height <= 0) return Rect(Vec2::ZERO, surfaceSize);
+    float scale = std::min(surfaceSize.width / worldSize.width, surfaceSize.height / worldSize.height);
+    Size shown = worldSize * scale;
+    return Rect((surfaceSize.width - shown.width) * 0.5f, (surfaceSize.height - shown.height) * 0.5f, shown.width,
+                shown.height);
+}
+
+void Renderer::drawRunningScene(cairo_t* cr, const Size& surfaceSize) {
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    Director* director = Director::getInstance();
+    Scene* scene = director->getRunningScene();
+    Size world = director->getWinSize();
+    if (!scene || world.width <= 0 || world.height <= 0) return;
+    Renderer renderer(cr, world, fitRect(world, surfaceSize));
+    renderer.drawScene(scene);
+}
+
+Vec2 Renderer::worldToDevice(const Vec2& world) const {
+    return Vec2(m_deviceRect.origin.x + world.x * m_scaleX,
+                m_deviceRect.origin.y + m_deviceRect.size.height - world.y * m_scaleY);
+}
+
+void Renderer::drawScene(Node* scene, const Color4F& background) {
+    cairo_save(m_cr);
+    cairo_identity_matrix(m_cr);
+    cairo_rectangle(m_cr, m_deviceRect.origin.x, m_deviceRect.origin.y, m_deviceRect.size.width,
+                    m_deviceRect.size.height);
+    cairo_clip(m_cr);
+    cairo_set_source_rgba(m_cr, background.r, background.g, background.b, background.a);
+    cairo_set_operator(m_cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(m_cr);
+    cairo_set_operator(m_cr, CAIRO_OPERATOR_OVER);
+    if (scene) drawNode(scene);
+    cairo_restore(m_cr);
+}
+
+void Renderer::drawNode(Node* node) {
+    if (!node) return;
+    AffineTransform parentToWorld =
+        node->getParent() ? node->getParent()->getNodeToWorldTransform() : AffineTransform::IDENTITY;
+    node->visit(this, parentToWorld);
+}
+
+bool Renderer::setTransform(const AffineTransform& nodeToWorld) {
+    double det = double(nodeToWorld.a) * nodeToWorld.d - double(nodeToWorld.b) * nodeToWorld.c;
+    if (!std::isfinite(det) || std::fabs(det) < 1e-12) {
+        // cairo refuses a singular matrix for good; a collapsed node simply shows nothing.
+        m_drawable = false;
+        return false;
+    }
+    cairo_matrix_t node = toCairo(nodeToWorld);
+    cairo_matrix_t base;
+    cairo_matrix_init(&base, m_scaleX, 0, 0, -m_scaleY, m_deviceRect.origin.x,
+                      m_deviceRect.origin.y + m_deviceRect.size.height);
+    cairo_matrix_t full;
+    cairo_matrix_multiply(&full, &node, &base);
+    cairo_set_matrix(m_cr, &full);
+    m_drawable = true;
+    return true;
+}
+
+void Renderer::pathPolygon(const std::vector<Vec2>& points) {
+    cairo_new_path(m_cr);
+    for (size_t i = 0; i < points.size(); ++i) {
+        if (i == 0) cairo_move_to(m_cr, points[i].x, points[i].y);
+        else cairo_line_to(m_cr, points[i].x, points[i].y);
+    }
+    cairo_close_path(m_cr);
+}
+
+void Renderer::fillRect(const Rect& rect, const Color4F& color) {
+    if (!m_drawable || color.a <= 0.f) return;
+    cairo_new_path(m_cr);
+    cairo_rectangle(m_cr, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
+    cairo_set_source_rgba(m_cr, color.r, color.g, color.b, color.a);
+    cairo_fill(m_cr);
+}
+
+void Renderer::fillPolygon(const std::vector<Vec2>& points, const Color4F& color) {
+    if (!m_drawable || points.size() < 3 || color.a <= 0.f) return;
+    pathPolygon(points);
+    cairo_set_source_rgba(m_cr, color.r, color.g, color.b, color.a);
+    cairo_set_fill_rule(m_cr, CAIRO_FILL_RULE_WINDING);
+    cairo_fill(m_cr);
+}
+
+void Renderer::strokePolyline(const std::vector<Vec2>& points, bool closed, float width, const Color4F& color) {
+    if (!m_drawable || points.size() < 2 || color.a <= 0.f || width <= 0.f) return;
+    cairo_new_path(m_cr);
+    for (size_t i = 0; i < points.size(); ++i) {
+        if (i == 0) cairo_move_to(m_cr, points[i].x, points[i].y);
+        else cairo_line_to(m_cr, points[i].x, points[i].y);
+    }
+    if (closed) cairo_close_path(m_cr);
+    cairo_set_source_rgba(m_cr, color.r, color.g, color.b, color.a);
+    cairo_set_line_width(m_cr, width);
+    cairo_set_line_join(m_cr, CAIRO_LINE_JOIN_MITER);
+    cairo_stroke(m_cr);
+}
+
+void Renderer::fillCircle(const Vec2& center, float radius, const Color4F& color) {
+    if (!m_drawable || radius <= 0.f || color.a <= 0.f) return;
+    cairo_new_path(m_cr);
+    cairo_arc(m_cr, center.x, center.y, radius, 0, 2 * kPi);
+    cairo_set_source_rgba(m_cr, color.r, color.g, color.b, color.a);
+    cairo_fill(m_cr);
+}
+
+void Renderer::drawSegment(const Vec2& from, const Vec2& to, float radius, const Color4F& color) {
+    if (!m_drawable || radius <= 0.f || color.a <= 0.f) return;
+    cairo_new_path(m_cr);
+    cairo_move_to(m_cr, from.x, from.y);
+    cairo_line_to(m_cr, to.x, to.y);
+    cairo_set_source_rgba(m_cr, color.r, color.g, color.b, color.a);
+    cairo_set_line_width(m_cr, radius * 2);
+    cairo_set_line_cap(m_cr, CAIRO_LINE_CAP_ROUND);
+    cairo_stroke(m_cr);
+    cairo_set_line_cap(m_cr, CAIRO_LINE_CAP_BUTT);
+}
+
+void Renderer::drawTexture(Texture2D* texture, const Rect& textureRect, bool rotated, const Rect& dest, bool flipX,
+                           bool flipY, const Color3B& tint, float opacity) {
+    if (!m_drawable || !texture || opacity <= 0.f || dest.size.width <= 0 || dest.size.height <= 0) return;
+    cairo_surface_t* surface = texture->getSurface();
+    if (!surface || textureRect.size.width <= 0 || textureRect.size.height <= 0) {
+        drawPlaceholder(texture->getPath(), dest, flipX, flipY, tint, opacity);
+        return;
+    }
+    double w = dest.size.width, h = dest.size.height;
+    cairo_save(m_cr);
+    // A frame of the box, origin top left and y down, as picture rows run.
+    cairo_translate(m_cr, dest.origin.x, dest.origin.y + h);
+    cairo_scale(m_cr, 1, -1);
+    if (flipX) {
+        cairo_translate(m_cr, w, 0);
+        cairo_scale(m_cr, -1, 1);
+    }
+    if (flipY) {
+        cairo_translate(m_cr, 0, h);
+        cairo_scale(m_cr, 1, -1);
+    }
+    cairo_new_path(m_cr);
+    cairo_rectangle(m_cr, 0, 0, w, h);
+    cairo_clip(m_cr);
+    double rw = textureRect.size.width, rh = textureRect.size.height;
+    cairo_scale(m_cr, w / rw, h / rh);
+    if (rotated) {
+        // The block is stored turned a quarter clockwise: block (bx, by) is upright (by, rh - bx).
+        cairo_matrix_t turn;
+        cairo_matrix_init(&turn, 0, -1, 1, 0, 0, rh);
+        cairo_transform(m_cr, &turn);
+    }
+    auto setSource = [&] {
+        cairo_set_source_surface(m_cr, surface, -textureRect.origin.x, -textureRect.origin.y);
+        cairo_pattern_set_extend(cairo_get_source(m_cr), CAIRO_EXTEND_PAD);
+    };
+    bool tinted = !(tint == Color3B::WHITE);
+    if (tinted) {
+        // Texture colour times node colour, alpha from the texture.
+        cairo_push_group(m_cr);
+        setSource();
+        cairo_paint(m_cr);
+        cairo_set_operator(m_cr, CAIRO_OPERATOR_MULTIPLY);
+        cairo_set_source_rgb(m_cr, tint.r / 255.0, tint.g / 255.0, tint.b / 255.0);
+        cairo_paint(m_cr);
+        cairo_set_operator(m_cr, CAIRO_OPERATOR_DEST_IN);
+        setSource();
+        cairo_paint(m_cr);
+        cairo_pop_group_to_source(m_cr);
+        cairo_paint_with_alpha(m_cr, opacity);
+    } else {
+        setSource();
+        cairo_paint_with_alpha(m_cr, opacity);
+    }
+    cairo_restore(m_cr);
+}
+
+Color4F Renderer::placeholderColor(const std::string& name) {
+    uint32_t h = fnv1a(name);
+    return hsv(float(h % 360), 0.45f + float((h >> 9) % 20) / 100.f, 0.80f + float((h >> 17) % 15) / 100.f);
+}
+
+void Renderer::drawPlaceholder(const std::string& name, const Rect& dest, bool flipX, bool flipY, const Color3B& tint,
+                               float opacity) {
+    if (!m_drawable || opacity <= 0.f || dest.size.width <= 0 || dest.size.height <= 0) return;
+    Color4F c = placeholderColor(name);
+    c.r *= tint.r / 255.f;
+    c.g *= tint.g / 255.f;
+    c.b *= tint.b / 255.f;
+    double w = dest.size.width, h = dest.size.height;
+    cairo_save(m_cr);
+    cairo_translate(m_cr, dest.origin.x, dest.origin.y + h);
+    cairo_scale(m_cr, 1, -1);  // y down from the box's top left
+    cairo_new_path(m_cr);
+    cairo_rectangle(m_cr, 0, 0, w, h);
+    cairo_clip_preserve(m_cr);
+    cairo_set_source_rgba(m_cr, c.r, c.g, c.b, opacity);
+    cairo_fill(m_cr);
+
+    // The corner mark sits top left of the upright picture, so flips show.
+    double mark = std::min(w, h) * 0.25;
+    double mx = flipX ? w : 0, my = flipY ? h : 0;
+    double sx = flipX ? -1 : 1, sy = flipY ? -1 : 1;
+    cairo_move_to(m_cr, mx, my);
+    cairo_line_to(m_cr, mx + sx * mark, my);
+    cairo_line_to(m_cr, mx, my + sy * mark);
+    cairo_close_path(m_cr);
+    cairo_set_source_rgba(m_cr, c.r * 0.6, c.g * 0.6, c.b * 0.6, opacity);
+    cairo_fill(m_cr);
+
+    // A border two device pixels wide whatever the scale.
+    cairo_rectangle(m_cr, 0, 0, w, h);
+    cairo_save(m_cr);
+    cairo_identity_matrix(m_cr);
+    cairo_set_line_width(m_cr, 4);  // half of it falls outside the clip
+    cairo_set_source_rgba(m_cr, c.r * 0.5, c.g * 0.5, c.b * 0.5, opacity);
+    cairo_stroke(m_cr);
+    cairo_restore(m_cr);
+
+    std::string label = baseName(name);
+    if (!label.empty() && w >= 8 && h >= 8) {
+        TextStyle style;
+        style.fontSize = float(std::max(6.0, std::min({h * 0.22, 24.0, w * 1.6 / std::max<size_t>(label.size(), 1)})));
+        style.dimensions = Size(float(w), float(h));
+        style.hAlign = TextHAlignment::CENTER;
+        style.vAlign = TextVAlignment::CENTER;
+        float lum = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+        Color4F ink = lum > 0.5f ? Color4F(0, 0, 0, 0.8f * opacity) : Color4F(1, 1, 1, 0.9f * opacity);
+        TextLayout::draw(m_cr, label, style, Size(float(w), float(h)), ink);
+    }
+    cairo_restore(m_cr);
+}
+
+void Renderer::drawText(const std::string& text, const TextStyle& style, const Size& box, const Color4F& color) {
+    if (!m_drawable || text.empty()) return;
+    cairo_save(m_cr);
+    cairo_translate(m_cr, 0, box.height);
+    cairo_scale(m_cr, 1, -1);
+    TextLayout::draw(m_cr, text, style, box, color);
+    cairo_restore(m_cr);
+}
+
+void Renderer::pushClipPolygon(const std::vector<Vec2>& points) {
+    cairo_save(m_cr);
+    ++m_clipDepth;
+    if (!m_drawable || points.size() < 3) {
+        cairo_new_path(m_cr);
+        cairo_reset_clip(m_cr);
+        cairo_rectangle(m_cr, 0, 0, 0, 0);  // nothing shows
+        cairo_clip(m_cr);
+        return;
+    }
+    pathPolygon(points);
+    cairo_set_fill_rule(m_cr, CAIRO_FILL_RULE_WINDING);
+    cairo_clip(m_cr);
+}
+
+void Renderer::popClip() {
+    if (m_clipDepth == 0) return;
+    --m_clipDepth;
+    cairo_restore(m_cr);
+}
+
+void Renderer::beginMask() {
+    ++m_maskDepth;
+    cairo_push_group(m_cr);  // also saves the state, restored by the pop
+}
+
+void Renderer::endMask(const std::vector<std::vector<Vec2>>& worldPolygons, bool inverted) {
+    if (m_maskDepth == 0) return;
+    --m_maskDepth;
+    cairo_pattern_t* content = cairo_pop_group(m_cr);
+    cairo_push_group_with_content(m_cr, CAIRO_CONTENT_ALPHA);
+    setTransform(AffineTransform::IDENTITY);
+    cairo_set_source_rgba(m_cr, 0, 0, 0, 1);
+    if (inverted) {
+        cairo_paint(m_cr);
+        cairo_set_operator(m_cr, CAIRO_OPERATOR_CLEAR);
+    }
+    cairo_set_fill_rule(m_cr, CAIRO_FILL_RULE_WINDING);
+    for (const auto& polygon : worldPolygons) {
+        if (polygon.size() < 3) continue;
+        pathPolygon(polygon);
+        cairo_fill(m_cr);
+    }
+    cairo_pattern_t* mask = cairo_pop_group(m_cr);
+    // Both groups were pushed under the same state, so their patterns line up in device space.
+    cairo_set_source(m_cr, content);
+    cairo_mask(m_cr, mask);
+    cairo_pattern_destroy(mask);
+    cairo_pattern_destroy(content);
+    m_drawable = true;
+}
+
+}  // namespace engine

@@ -1,0 +1,192 @@
+#include "engine/TextLayout.h"
+
+#include <cairo.h>
+#include <cctype>
+#include <fontconfig/fontconfig.h>
+#include <map>
+#include <pango/pangocairo.h>
+#include <set>
+
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+
+namespace engine {
+
+namespace {
+
+const char* kFallbackFamilies = "DejaVu Sans,WenQuanYi Micro Hei";
+
+struct Fonts {
+    PangoFontMap* map = nullptr;
+    PangoContext* measuring = nullptr;
+    std::map<std::string, std::string> familyByFile;  // full path -> family
+    std::set<std::string> loggedMissing;
+
+    void reset() {
+        if (measuring) g_object_unref(measuring);
+        if (map) g_object_unref(map);
+        map = pango_cairo_font_map_new();
+        measuring = pango_font_map_create_context(map);
+        applyOptions(measuring);
+    }
+
+    // Unhinted metrics keep a text's size the same at every scale, so a label measured at the
+    // design resolution lays out the same in a window of any size.
+    static void applyOptions(PangoContext* context) {
+        cairo_font_options_t* options = cairo_font_options_create();
+        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+        cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+        pango_cairo_context_set_font_options(context, options);
+        cairo_font_options_destroy(options);
+    }
+};
+
+Fonts& fonts() {
+    static Fonts* instance = [] {
+        auto* f = new Fonts();  // lives until the process ends
+        f->reset();
+        return f;
+    }();
+    return *instance;
+}
+
+bool looksLikeFontFile(const std::string& name) {
+    size_t dot = name.find_last_of('.');
+    if (dot == std::string::npos) return false;
+    std::string ext = name.substr(dot);
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext == ".ttf" || ext == ".otf" || ext == ".ttc";
+}
+
+std::string baseNameWithoutExtension(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    size_t dot = base.find_last_of('.');
+    return dot == std::string::npos ? base : base.substr(0, dot);
+}
+
+// The family of a font file, registered with fontconfig on first use; empty when unusable.
+std::string familyOfFile(const std::string& fontName) {
+    Fonts& f = fonts();
+    std::string full = FileUtils::getInstance()->fullPathForFilename(fontName);
+    if (full.empty()) {
+        if (f.loggedMissing.insert(fontName).second)
+            log("TextLayout: font file \"%s\" not found; the system font is used", fontName.c_str());
+        return std::string();
+    }
+    auto it = f.familyByFile.find(full);
+    if (it != f.familyByFile.end()) return it->second;
+    std::string family;
+    int count = 0;
+    FcPattern* pattern = FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(full.c_str()), 0, nullptr, &count);
+    FcChar8* name = nullptr;
+    if (pattern && FcPatternGetString(pattern, FC_FAMILY, 0, &name) == FcResultMatch && name &&
+        FcConfigAppFontAddFile(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(full.c_str()))) {
+        family = reinterpret_cast<const char*>(name);
+        f.reset();  // a fresh font map sees the added font
+    } else if (f.loggedMissing.insert(fontName).second) {
+        log("TextLayout: font file \"%s\" is not a usable font; the system font is used", fontName.c_str());
+    }
+    if (pattern) FcPatternDestroy(pattern);
+    f.familyByFile[full] = family;
+    return family;
+}
+
+std::string validUtf8(const std::string& text) {
+    if (g_utf8_validate(text.data(), gssize(text.size()), nullptr)) return text;
+    gchar* fixed = g_utf8_make_valid(text.data(), gssize(text.size()));
+    std::string out(fixed);
+    g_free(fixed);
+    return out;
+}
+
+void configure(PangoLayout* layout, const std::string& text, const TextStyle& style) {
+    PangoFontDescription* desc = pango_font_description_new();
+    std::string families = TextLayout::familiesFor(style.fontName);
+    pango_font_description_set_family(desc, families.c_str());
+    float size = style.fontSize > 0 ? style.fontSize : 12.f;
+    pango_font_description_set_absolute_size(desc, double(size) * PANGO_SCALE);
+    pango_layout_set_font_description(layout, desc);
+    pango_font_description_free(desc);
+    if (style.dimensions.width > 0) {
+        pango_layout_set_width(layout, int(style.dimensions.width * PANGO_SCALE));
+        pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    } else {
+        pango_layout_set_width(layout, -1);
+    }
+    PangoAlignment align = style.hAlign == TextHAlignment::CENTER  ? PANGO_ALIGN_CENTER
+                           : style.hAlign == TextHAlignment::RIGHT ? PANGO_ALIGN_RIGHT
+                                                                   : PANGO_ALIGN_LEFT;
+    pango_layout_set_alignment(layout, align);
+    std::string valid = validUtf8(text);
+    pango_layout_set_text(layout, valid.c_str(), int(valid.size()));
+}
+
+Size logicalSize(PangoLayout* layout) {
+    PangoRectangle logical;
+    pango_layout_get_extents(layout, nullptr, &logical);
+    return Size(float(logical.width) / PANGO_SCALE, float(logical.height) / PANGO_SCALE);
+}
+
+}  // namespace
+
+std::string TextLayout::familiesFor(const std::string& fontName) {
+    std::string family;
+    if (looksLikeFontFile(fontName)) {
+        family = familyOfFile(fontName);
+        // A system font named by a file name ("fonts/arial.ttf") falls back to its base name.
+        if (family.empty()) family = baseNameWithoutExtension(fontName);
+    } else {
+        family = fontName;
+    }
+    return family.empty() ? std::string(kFallbackFamilies) : family + "," + kFallbackFamilies;
+}
+
+Size TextLayout::measureText(const std::string& text, const TextStyle& style) {
+    PangoLayout* layout = pango_layout_new(fonts().measuring);
+    configure(layout, text, style);
+    Size size = logicalSize(layout);
+    g_object_unref(layout);
+    return size;
+}
+
+Size TextLayout::measure(const std::string& text, const TextStyle& style) {
+    Size size = measureText(text, style);
+    if (style.dimensions.width > 0) size.width = style.dimensions.width;
+    if (style.dimensions.height > 0) size.height = style.dimensions.height;
+    return size;
+}
+
+void TextLayout::draw(cairo_t* cr, const std::string& text, const TextStyle& style, const Size& box,
+                      const Color4F& color) {
+    if (text.empty() || color.a <= 0.f) return;
+    PangoContext* context = pango_font_map_create_context(fonts().map);
+    Fonts::applyOptions(context);
+    pango_cairo_update_context(cr, context);
+    PangoLayout* layout = pango_layout_new(context);
+    configure(layout, text, style);
+    Size extent = logicalSize(layout);
+    float y = 0.f;
+    if (style.vAlign == TextVAlignment::CENTER) y = (box.height - extent.height) * 0.5f;
+    else if (style.vAlign == TextVAlignment::BOTTOM) y = box.height - extent.height;
+    float x = 0.f;
+    if (style.dimensions.width <= 0) {
+        // Without a wrapping width pango aligns lines among themselves; place the block in the box.
+        if (style.hAlign == TextHAlignment::CENTER) x = (box.width - extent.width) * 0.5f;
+        else if (style.hAlign == TextHAlignment::RIGHT) x = box.width - extent.width;
+    }
+    cairo_save(cr);
+    if (style.dimensions.height > 0) {
+        cairo_rectangle(cr, 0, 0, box.width, box.height);
+        cairo_clip(cr);
+    }
+    cairo_set_source_rgba(cr, color.r, color.g, color.b, color.a);
+    cairo_move_to(cr, x, y);
+    pango_cairo_show_layout(cr, layout);
+    cairo_restore(cr);
+    g_object_unref(layout);
+    g_object_unref(context);
+}
+
+}  // namespace engine

@@ -1,0 +1,16 @@
+#pragma once
+// Everything of the engine core in one include.
+#include "engine/Action.h"
+#include "engine/ActionEase.h"
+#include "engine/ActionInstant.h"
+#include "engine/ActionInterval.h"
+#include "engine/ActionManager.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/Layer.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/Ref.h"
+#include "engine/Scene.h"
+#include "engine/Scheduler.h"
+#include "engine/Types.h"

@@ -1,0 +1,212 @@
+#include "common/CVykJniHelper.h"
+
+#include <pthread.h>
+
+#include "android/native/AndroidLog.h"
+#include "android/native/JniHelper.h"
+
+#define VYK_LOG_TAG "VykJniHelper"
+#define VYK_LOGD(...) AndroidLog_print(ANDROIDLOG_DEBUG, VYK_LOG_TAG, __VA_ARGS__)
+#define VYK_LOGE(...) AndroidLog_print(ANDROIDLOG_ERROR, VYK_LOG_TAG, __VA_ARGS__)
+
+namespace {
+
+pthread_key_t g_key;
+pthread_once_t g_keyOnce = PTHREAD_ONCE_INIT;
+
+void _VykDetachCurrentThread(void*) {
+    JavaVM* vm = CVykJniHelper::getJavaVM();
+    if (vm) vm->DetachCurrentThread();
+}
+
+void makeKey() { pthread_key_create(&g_key, _VykDetachCurrentThread); }
+
+}  // namespace
+
+JavaVM* CVykJniHelper::_psJavaVM = nullptr;
+jobject CVykJniHelper::classloader = nullptr;
+jmethodID CVykJniHelper::loadclassMethod_methodID = nullptr;
+
+void CVykJniHelper::setJavaVM(JavaVM* javaVM) {
+    VYK_LOGD("CVykJniHelper::setJavaVM(%p), pthread_self() = %ld", static_cast<void*>(javaVM),
+             static_cast<long>(pthread_self()));
+    _psJavaVM = javaVM;
+    pthread_once(&g_keyOnce, makeKey);
+}
+
+JavaVM* CVykJniHelper::getJavaVM() {
+    VYK_LOGD("CVykJniHelper::getJavaVM(), pthread_self() = %ld", static_cast<long>(pthread_self()));
+    return _psJavaVM;
+}
+
+JNIEnv* CVykJniHelper::cacheEnv(JavaVM* jvm) {
+    if (!jvm) return nullptr;
+    JNIEnv* env = nullptr;
+    jint ret = jvm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_4);
+    switch (ret) {
+        case JNI_OK:
+            pthread_setspecific(g_key, env);
+            return env;
+        case JNI_EDETACHED:
+            if (jvm->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr) < 0) {
+                VYK_LOGE("Failed to get the environment using AttachCurrentThread()");
+                return nullptr;
+            }
+            pthread_setspecific(g_key, env);
+            return env;
+        case JNI_EVERSION:
+            VYK_LOGE("JNI interface version 1.4 not supported");
+            VYK_LOGE("Failed to get the environment using GetEnv()");
+            return nullptr;
+        default:
+            VYK_LOGE("Failed to get the environment using GetEnv()");
+            return nullptr;
+    }
+}
+
+JNIEnv* CVykJniHelper::getEnv() {
+    // Without a VM the key was never made.
+    if (!_psJavaVM) return nullptr;
+    auto* env = static_cast<JNIEnv*>(pthread_getspecific(g_key));
+    if (!env) env = cacheEnv(getJavaVM());
+    return env;
+}
+
+bool CVykJniHelper::setClassLoaderFrom(jobject context) {
+    JNIEnv* env = getEnv();
+    if (!env || !context) return false;
+    VykJniMethodInfo_ getClassLoader;
+    if (!getMethodInfo_DefaultClassLoader(getClassLoader, "android/content/Context", "getClassLoader",
+                                          "()Ljava/lang/ClassLoader;")) {
+        return false;
+    }
+    jobject loader = env->CallObjectMethod(context, getClassLoader.methodID);
+    env->DeleteLocalRef(getClassLoader.classID);
+    if (env->ExceptionCheck() || !loader) {
+        env->ExceptionClear();
+        return false;
+    }
+    VykJniMethodInfo_ loadClass;
+    if (!getMethodInfo_DefaultClassLoader(loadClass, "java/lang/ClassLoader", "loadClass",
+                                          "(Ljava/lang/String;)Ljava/lang/Class;")) {
+        env->DeleteLocalRef(loader);
+        return false;
+    }
+    env->DeleteLocalRef(loadClass.classID);
+    jobject global = env->NewGlobalRef(loader);
+    env->DeleteLocalRef(loader);
+    if (!global) return false;
+    if (classloader) env->DeleteGlobalRef(classloader);
+    classloader = global;
+    loadclassMethod_methodID = loadClass.methodID;
+    return true;
+}
+
+jclass CVykJniHelper::_VykGetClassID(const char* className) {
+    if (!className) return nullptr;
+    JNIEnv* env = getEnv();
+    if (!env) return nullptr;
+    if (!classloader || !loadclassMethod_methodID) {
+        VYK_LOGE("Classloader failed to find class of %s", className);
+        return nullptr;
+    }
+    jstring name = engine::JniHelper::newString(env, className);
+    if (!name) return nullptr;
+    auto cls = static_cast<jclass>(env->CallObjectMethod(classloader, loadclassMethod_methodID, name));
+    env->DeleteLocalRef(name);
+    if (env->ExceptionCheck() || !cls) {
+        VYK_LOGE("Classloader failed to find class of %s", className);
+        env->ExceptionClear();
+        if (cls) env->DeleteLocalRef(cls);
+        return nullptr;
+    }
+    return cls;
+}
+
+bool CVykJniHelper::getStaticMethodInfo(VykJniMethodInfo_& methodinfo, const char* className,
+                                        const char* methodName, const char* paramCode) {
+    if (!className || !methodName || !paramCode) return false;
+    JNIEnv* env = getEnv();
+    if (!env) {
+        VYK_LOGE("Failed to get JNIEnv");
+        return false;
+    }
+    jclass classID = _VykGetClassID(className);
+    if (!classID) {
+        VYK_LOGE("Failed to find class %s", className);
+        env->ExceptionClear();
+        return false;
+    }
+    jmethodID methodID = env->GetStaticMethodID(classID, methodName, paramCode);
+    if (!methodID) {
+        VYK_LOGE("Failed to find static method id of %s", methodName);
+        env->ExceptionClear();
+        env->DeleteLocalRef(classID);
+        return false;
+    }
+    methodinfo.env = env;
+    methodinfo.classID = classID;
+    methodinfo.methodID = methodID;
+    return true;
+}
+
+bool CVykJniHelper::getMethodInfo(VykJniMethodInfo_& methodinfo, const char* className,
+                                  const char* methodName, const char* paramCode) {
+    if (!className || !methodName || !paramCode) return false;
+    JNIEnv* env = getEnv();
+    if (!env) {
+        VYK_LOGE("Failed to get JNIEnv");
+        return false;
+    }
+    jclass classID = _VykGetClassID(className);
+    if (!classID) {
+        VYK_LOGE("Failed to find class %s", className);
+        env->ExceptionClear();
+        return false;
+    }
+    jmethodID methodID = env->GetMethodID(classID, methodName, paramCode);
+    if (!methodID) {
+        VYK_LOGE("Failed to find method id of %s", methodName);
+        env->ExceptionClear();
+        env->DeleteLocalRef(classID);
+        return false;
+    }
+    methodinfo.env = env;
+    methodinfo.classID = classID;
+    methodinfo.methodID = methodID;
+    return true;
+}
+
+bool CVykJniHelper::getMethodInfo_DefaultClassLoader(VykJniMethodInfo_& methodinfo, const char* className,
+                                                     const char* methodName, const char* paramCode) {
+    if (!className || !methodName || !paramCode) return false;
+    JNIEnv* env = getEnv();
+    if (!env) {
+        VYK_LOGE("Failed to get JNIEnv");
+        return false;
+    }
+    jclass classID = env->FindClass(className);
+    if (!classID) {
+        VYK_LOGE("Failed to find class %s", className);
+        env->ExceptionClear();
+        return false;
+    }
+    jmethodID methodID = env->GetMethodID(classID, methodName, paramCode);
+    if (!methodID) {
+        VYK_LOGE("Failed to find method id of %s", methodName);
+        env->ExceptionClear();
+        env->DeleteLocalRef(classID);
+        return false;
+    }
+    methodinfo.env = env;
+    methodinfo.classID = classID;
+    methodinfo.methodID = methodID;
+    return true;
+}
+
+std::string CVykJniHelper::jstring2string(jstring str) {
+    if (!str) return "";
+    JNIEnv* env = getEnv();
+    if (!env) return "";
+    return engine::JniHelper::jstring2string(env, str);
+}

@@ -1,0 +1,111 @@
+#include "common/PUB_AppInfo.h"
+
+#include "common/CVykJniCall.h"
+#include "common/QuenzilCommon.h"
+#include "common/QuenzilCommonAndroid.h"
+#include "engine/Director.h"
+#include "engine/Log.h"
+
+using quenzil::common::android::kAdsConstant;
+using quenzil::common::android::kBaseActivityHelper;
+using quenzil::common::android::kCommonUtil;
+using quenzil::common::android::kGameActHelper;
+using quenzil::common::android::logCall;
+
+std::string PUB_GetSysLanguageStr() {
+    static const char* const kTexts[] = {"en", "zh", "zh-TW", "fr", "it", "de", "es", "nl", "ru", "ko",
+                                         "ja", "hu", "pt",    "ar", "nb", "pl", "tr", "uk", "ro", "bg"};
+    int code = quenzil::common::getSystemLanguage();
+    if (code < 0 || code >= static_cast<int>(sizeof kTexts / sizeof kTexts[0])) return "en";
+    return kTexts[code];
+}
+
+std::string PUB_createGUID() {
+    std::string out;
+    logCall("createGUID", CVykJniCall::callStaticString(out, kCommonUtil, "createGUID", "()Ljava/lang/String;"));
+    return out;
+}
+
+std::string PUB_GetPrivacyPolicyUrl() {
+    std::string out;
+    CVykJniCall::getStaticStringField(out, kAdsConstant, "PrivacyPolicyUrl");
+    return out;
+}
+
+std::string pub_GetDownloadPath() { return quenzil::common::getWritablePath(); }
+
+void PUB_BackApp() { quenzil::common::android::exitGameView(); }
+
+void pub_OpenUrl(const char* url, bool external, engine::Node* /*node*/) {
+    if (external) {
+        logCall("openUrl", CVykJniCall::callStaticVoid(kGameActHelper, "openUrl", "(Ljava/lang/String;Z)V", url, true));
+    }
+}
+
+std::string pub_GetNetworkTypeStatic() {
+    std::string out;
+    logCall("getNetworkTypeStatic",
+            CVykJniCall::callStaticString(out, kBaseActivityHelper, "getNetworkTypeStatic", "()Ljava/lang/String;"));
+    return out;
+}
+
+bool PUB_openAppScheme(const char* package, const char* uri) {
+    bool out = false;
+    logCall("openAppScheme", CVykJniCall::callStaticBool(out, kGameActHelper, "openAppScheme",
+                                                         "(Ljava/lang/String;Ljava/lang/String;)Z", package, uri));
+    return out;
+}
+
+void PUB_OpenApp(AppID app) {
+    logCall("openApp", CVykJniCall::callStaticVoid(kGameActHelper, "openApp", "(I)V", static_cast<int>(app)));
+}
+
+bool PUB_IsInstallApp(AppID app) {
+    bool out = false;
+    logCall("isAppInstalled",
+            CVykJniCall::callStaticBool(out, kGameActHelper, "isAppInstalled", "(I)Z", static_cast<int>(app)));
+    return out;
+}
+
+std::string PUB_GetDeviceMsg(DeviceType type) {
+    std::string out;
+    logCall("getDeviceMsg", CVykJniCall::callStaticString(out, kGameActHelper, "getDeviceMsg", "(I)Ljava/lang/String;",
+                                                          static_cast<int>(type)));
+    return out;
+}
+
+std::string PUB_GetGlobelIntent() {
+    std::string out;
+    logCall("getGlobeIntent",
+            CVykJniCall::callStaticString(out, kGameActHelper, "getGlobeIntent", "()Ljava/lang/String;"));
+    return out;
+}
+
+void PUB_SetGlobelIntent(const char* text) {
+    logCall("setGlobeIntent",
+            CVykJniCall::callStaticVoid(kGameActHelper, "setGlobeIntent", "(Ljava/lang/String;)V", text));
+}
+
+void pub_ChangeScreenOrientation() {
+    logCall("changeScreenOrientation", CVykJniCall::callStaticVoid(kGameActHelper, "changeScreenOrientation", "()V"));
+    engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
+    if (!view) return;
+    const engine::Size current = view->getFrameSize();
+    int width = static_cast<int>(current.width);
+    int height = static_cast<int>(current.height);
+    logCall("getScreenWidth", CVykJniCall::callStaticInt(width, kGameActHelper, "getScreenWidth", "()I"));
+    logCall("getScreenHeight", CVykJniCall::callStaticInt(height, kGameActHelper, "getScreenHeight", "()I"));
+    // A window has a size; an answer that gives it none keeps the current one.
+    if (width <= 0) width = static_cast<int>(current.width);
+    if (height <= 0) height = static_cast<int>(current.height);
+    view->setFrameSize(static_cast<float>(width), static_cast<float>(height));
+    engine::log("size3 w=%f,h=%f", static_cast<double>(width), static_cast<double>(height));
+}
+
+void PUB_VykShareApp(const char* text) {
+    logCall("shareApp", CVykJniCall::callStaticVoid(kGameActHelper, "shareApp", "(Ljava/lang/String;)V", text));
+}
+
+void PUB_EnterForeGroundHiddenInsert() {}
+
+int pub_SetDocumentDoNotBackup() { return 1; }

@@ -1,0 +1,40 @@
+#include "common/PUB_JfWall.h"
+
+#include <utility>
+
+namespace {
+
+int s_jfConfig = 0;
+PUB_JfCallback s_getScoreCallback;
+PUB_JfCallback s_changeScoreCallback;
+
+// The slot is emptied before the call, so a callback may ask again.
+void answer(PUB_JfCallback& slot, bool ok, int value) {
+    if (!slot) return;
+    PUB_JfCallback callback = std::move(slot);
+    slot = nullptr;
+    callback(ok, value);
+}
+
+}  // namespace
+
+void PUB_VykSetJfConfig(int flag) { s_jfConfig = flag; }
+
+void PUB_showJfView(PUB_JfCallback callback) {
+    s_getScoreCallback = std::move(callback);
+    PUB_getJfScoreCallBack(true, 1000);
+}
+
+void PUB_getJfScore(PUB_JfCallback callback) {
+    s_getScoreCallback = std::move(callback);
+    PUB_getJfScoreCallBack(true, 1000);
+}
+
+void PUB_changeJfScore(int /*points*/, const char* /*reason*/, PUB_JfCallback callback) {
+    s_changeScoreCallback = std::move(callback);
+    PUB_changeJfScoreCallBack(true, -10);
+}
+
+void PUB_getJfScoreCallBack(bool ok, int value) { answer(s_getScoreCallback, ok, value); }
+
+void PUB_changeJfScoreCallBack(bool ok, int value) { answer(s_changeScoreCallback, ok, value); }

@@ -1,0 +1,43 @@
+#pragma once
+// The Java calls behind quenzil::common: one static Java method each. Each answers whether the
+// method was found, and leaves `out` as it was when it was not.
+#include <string>
+
+namespace quenzil {
+namespace common {
+namespace android {
+
+extern const char* const kUserApp;            // com/quenzil/common/UserApp
+extern const char* const kBaseActivityHelper; // com/quenzil/common/BaseActivityHelper
+extern const char* const kGameActHelper;      // com/quenzil/game/GameActHelper
+extern const char* const kMainActivity;       // the activity that hosts the engine
+extern const char* const kAdsConstant;        // com/quenzil/ad/AdsConstant
+extern const char* const kAdsManager;         // com/quenzil/ad/AdsManager
+extern const char* const kCommonUtil;         // com/quenzil/common/utils/CommonUtil
+
+// Writes "jni:<method>() true" or "jni:<method>() false" to the engine log; answers found.
+bool logCall(const char* method, bool found);
+
+bool initGame();
+bool getAppPkgName(std::string& out);
+bool getAppVersion(std::string& out);
+bool getAppChannel(std::string& out);
+bool getDevId(std::string& out);
+bool getAppVerType(std::string& out);
+bool getOnlineConfigParams(const char* name, std::string& out);
+
+bool showToast(const char* text);
+bool showDialog(const char* title, const char* text);
+bool showExitGame();
+bool exitGameView();
+bool showComment();
+bool showFeedback();
+bool openUrl(const char* url);
+bool gotoAppStore(const char* package);
+bool copyMsgToClipboard(const char* text);
+bool getClipboardMsg(std::string& out);
+bool copy2SystemDCIM(const char* path);
+
+}  // namespace android
+}  // namespace common
+}  // namespace quenzil

@@ -1,0 +1,356 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "common/CFileRD.h"
+#include "common_tempdir.h"
+#include "support/FileReplaceCounter.h"
+
+using common_test::WritableTempDir;
+
+namespace {
+
+const char kName[] = "record.dat";
+
+std::string le32(uint32_t v)
+{
+    std::string s(4, '\0');
+    for (int i = 0; i < 4; ++i) {
+        s[i] = static_cast<char>(v >> (8 * i));
+    }
+    return s;
+}
+
+std::string recordBytes(const std::string& payload)
+{
+    return le32(static_cast<uint32_t>(payload.size())) + payload + "over";
+}
+
+// Reads through a fresh object, as the next start of the app would.
+struct ReadResult {
+    bool ok;
+    bool handedOut;
+    std::string payload;
+};
+
+ReadResult readBack(const char* name = kName)
+{
+    CFileRD file(name);
+    char* buf = nullptr;
+    int n = -1;
+    ReadResult r;
+    r.ok = file.Read(buf, n);
+    r.handedOut = buf != nullptr;
+    if (buf != nullptr && n >= 0) {
+        r.payload.assign(buf, static_cast<size_t>(n));
+    }
+    CFileRD::ReleaseBuff(buf);
+    return r;
+}
+
+std::string pattern(size_t n, int salt)
+{
+    std::string s(n, '\0');
+    for (size_t i = 0; i < n; ++i) {
+        s[i] = static_cast<char>((i * 13 + static_cast<size_t>(salt) * 7) & 0xFF);
+    }
+    return s;
+}
+
+// Polls until the file reads back `want`; the writer thread works on its own 30 ms cadence.
+bool eventuallyReads(const std::string& want)
+{
+    for (int i = 0; i < 200; ++i) {
+        ReadResult r = readBack();
+        if (r.ok && r.payload == want) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+class RecordFile : public ::testing::Test {
+protected:
+    WritableTempDir dir;
+};
+
+TEST_F(RecordFile, NewEmptyFileReadsAsNoRecordAndHandsOutNothing)
+{
+    ReadResult r = readBack();
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.handedOut);
+    EXPECT_EQ(access((dir.path() + kName).c_str(), F_OK), 0) << "a missing file is created empty";
+}
+
+TEST_F(RecordFile, RecordOnDiskKeepsTheLayoutLengthPayloadOver)
+{
+    const std::string payload = "hello, record";
+    {
+        CFileRD file(kName);
+        ASSERT_TRUE(file.Write(payload.data(), static_cast<int>(payload.size()), false));
+        int n = 0;
+        file.getConfigLength(n);
+        EXPECT_EQ(n, static_cast<int>(payload.size()));
+    }
+    EXPECT_EQ(dir.readRaw(kName), recordBytes(payload));
+    ReadResult r = readBack();
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.payload, payload);
+}
+
+TEST_F(RecordFile, ReadBufferIsZeroTerminatedBehindThePayload)
+{
+    CFileRD file(kName);
+    ASSERT_TRUE(file.Write("abcdef", 6, false));
+    char* buf = nullptr;
+    int n = 0;
+    ASSERT_TRUE(file.Read(buf, n));
+    ASSERT_EQ(n, 6);
+    EXPECT_EQ(buf[6], '\0');
+    EXPECT_STREQ(buf, "abcdef");
+    CFileRD::ReleaseBuff(buf);
+}
+
+TEST_F(RecordFile, ShorterRecordAfterALongerOneReadsBackAlone)
+{
+    CFileRD file(kName);
+    ASSERT_TRUE(file.Write(pattern(100, 1).data(), 100, false));
+    ASSERT_TRUE(file.Write(pattern(10, 2).data(), 10, false));
+    // The record replaces the file whole, so nothing of the old record stays behind it.
+    EXPECT_EQ(dir.readRaw(kName).size(), 18u);
+    char* buf = nullptr;
+    int n = 0;
+    EXPECT_TRUE(file.Read(buf, n));
+    EXPECT_EQ(std::string(buf, static_cast<size_t>(n)), pattern(10, 2));
+    CFileRD::ReleaseBuff(buf);
+}
+
+TEST_F(RecordFile, ScrambledRecordReadsBackAndIsScrambledOnDisk)
+{
+    const std::string payload = pattern(64, 3);
+    {
+        CFileRD file(kName);
+        ASSERT_TRUE(file.Write(payload.data(), 64, true));
+    }
+    const std::string raw = dir.readRaw(kName);
+    ASSERT_EQ(raw.size(), 4u + 8u + 64u + 4u);
+    EXPECT_EQ(raw.substr(0, 4), le32(64));
+    EXPECT_EQ(raw.substr(4, 8), std::string("encrypt\0", 8));
+    EXPECT_EQ(raw.substr(76), "over");
+    // Every byte carries the same non-zero XOR.
+    const unsigned char key = static_cast<unsigned char>(raw[12] ^ payload[0]);
+    EXPECT_NE(key, 0);
+    for (size_t i = 0; i < payload.size(); ++i) {
+        EXPECT_EQ(static_cast<unsigned char>(raw[12 + i] ^ payload[i]), key) << "byte " << i;
+    }
+    ReadResult r = readBack();
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.payload, payload);
+}
+
+TEST_F(RecordFile, DamagedOrForeignFilesReadAsNoRecord)
+{
+    const std::string good = recordBytes(pattern(40, 4));
+    struct Case {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"cut inside the payload", good.substr(0, 20)},
+        {"cut before the end mark", good.substr(0, 44)},
+        {"cut inside the end mark", good.substr(0, 46)},
+        {"wrong end mark", good.substr(0, 44) + "ovex"},
+        {"negative length", le32(0xFFFFFFF0u) + pattern(40, 4) + "over"},
+        {"length beyond the file", le32(1000) + pattern(40, 4) + "over"},
+        {"only part of the length", std::string("\x05\x00", 2)},
+        {"scrambled record cut after its marker", le32(10) + std::string("encrypt\0", 8)},
+    };
+    for (const Case& c : cases) {
+        dir.writeRaw(kName, c.bytes);
+        EXPECT_FALSE(readBack().ok) << c.what;
+    }
+}
+
+TEST_F(RecordFile, RecordOfOneToThreeBytesWithoutMarkerCannotBeReadBack)
+{
+    // Reading looks for the 8-byte marker first, so an unscrambled record needs 4 payload bytes.
+    const struct {
+        int n;
+        bool readable;
+    } cases[] = {{1, false}, {2, false}, {3, false}, {4, true}};
+    for (const auto& c : cases) {
+        std::string name = "short" + std::to_string(c.n) + ".dat";
+        {
+            CFileRD file(name.c_str());
+            ASSERT_TRUE(file.Write("wxyz", c.n, false));
+        }
+        EXPECT_EQ(readBack(name.c_str()).ok, c.readable) << c.n << " bytes";
+        // Scrambled, the marker makes any length readable.
+        {
+            CFileRD file(name.c_str());
+            ASSERT_TRUE(file.Write("wxyz", c.n, true));
+        }
+        ReadResult r = readBack(name.c_str());
+        EXPECT_TRUE(r.ok) << c.n << " scrambled bytes";
+        EXPECT_EQ(r.payload, std::string("wxyz", static_cast<size_t>(c.n)));
+    }
+}
+
+TEST_F(RecordFile, FailedWriteKeepsTheOldRecordAndLength)
+{
+    CFileRD file(kName);
+    ASSERT_TRUE(file.Write("old record", 10, false));
+    // The new record cannot be made beside the old one.
+    ASSERT_EQ(mkdir((dir.path() + kName + ".tmp").c_str(), 0700), 0);
+    EXPECT_FALSE(file.Write("the new, longer record", 22, false));
+    int n = 0;
+    file.getConfigLength(n);
+    EXPECT_EQ(n, 10);
+    char* buf = nullptr;
+    EXPECT_TRUE(file.Read(buf, n));
+    EXPECT_EQ(std::string(buf, static_cast<size_t>(n)), "old record");
+    CFileRD::ReleaseBuff(buf);
+    EXPECT_EQ(readBack().payload, "old record");
+}
+
+TEST_F(RecordFile, LeftoverFromAnInterruptedWriteDoesNotDisturbTheRecord)
+{
+    {
+        CFileRD file(kName);
+        ASSERT_TRUE(file.Write("kept record", 11, false));
+    }
+    dir.writeRaw(std::string(kName) + ".tmp", "half a rec");
+    EXPECT_EQ(readBack().payload, "kept record");
+    CFileRD file(kName);
+    EXPECT_TRUE(file.Write("next record", 11, false));
+    EXPECT_EQ(readBack().payload, "next record");
+}
+
+TEST_F(RecordFile, FileThatCannotBeOpenedFailsReadAndWrite)
+{
+    CFileRD file("no-such-folder/record.dat");
+    char* buf = nullptr;
+    int n = 0;
+    EXPECT_FALSE(file.Read(buf, n));
+    EXPECT_EQ(buf, nullptr);
+    EXPECT_FALSE(file.Write("data", 4, false));
+    file.getConfigLength(n);
+    EXPECT_EQ(n, 0);
+}
+
+TEST_F(RecordFile, BurstOfDeferredWritesCostsAFewDiskWritesAndKeepsTheLast)
+{
+    support::FileReplaceCounter writes(dir.path(), kName);
+    ASSERT_TRUE(writes.ok());
+    std::string last;
+    {
+        CFileRD file(kName);
+        for (int i = 0; i < 10; ++i) {
+            last = pattern(50 + static_cast<size_t>(i) * 10, i);
+            EXPECT_TRUE(file.Write_v2(last.data(), static_cast<int>(last.size()), false));
+        }
+        ASSERT_TRUE(eventuallyReads(last));
+    }
+    EXPECT_GE(writes.count(), 1);
+    EXPECT_LE(writes.count(), 3);
+    EXPECT_EQ(readBack().payload, last);
+}
+
+TEST_F(RecordFile, DeferredWriteStillPendingAtDestructionReachesTheDisk)
+{
+    const std::string payload = pattern(30, 5);
+    {
+        CFileRD file(kName);
+        file.Write_v2(payload.data(), 30, true);
+    }
+    ReadResult r = readBack();
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.payload, payload);
+    // Written by the writer thread it is scrambled; left for the destructor it is not.
+    const std::string raw = dir.readRaw(kName);
+    const bool scrambled = raw.substr(4, 8) == std::string("encrypt\0", 8);
+    EXPECT_EQ(raw.size(), (scrambled ? 12u : 4u) + 30u + 4u);
+}
+
+TEST_F(RecordFile, DeferredWriteKeepsTheScrambleChoiceOfItsLatestRecord)
+{
+    CFileRD file(kName);
+    const std::string plain = pattern(20, 6);
+    const std::string secret = pattern(24, 7);
+    file.Write_v2(plain.data(), 20, false);
+    file.Write_v2(secret.data(), 24, true);
+    ASSERT_TRUE(eventuallyReads(secret));
+    EXPECT_EQ(dir.readRaw(kName).substr(4, 8), std::string("encrypt\0", 8));
+}
+
+TEST_F(RecordFile, WritersOnSeveralThreadsLeaveOneWholeRecord)
+{
+    std::vector<std::string> written;
+    for (int i = 0; i < 40; ++i) {
+        written.push_back(pattern(8 + static_cast<size_t>(i) * 3, i));
+    }
+    {
+        CFileRD file(kName);
+        std::atomic<bool> readerSawTorn(false);
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 4; ++t) {
+            threads.emplace_back([&, t] {
+                for (int i = t; i < 40; i += 4) {
+                    const std::string& s = written[static_cast<size_t>(i)];
+                    if (i % 2 == 0) {
+                        file.Write(s.data(), static_cast<int>(s.size()), i % 3 == 0);
+                    } else {
+                        file.Write_v2(s.data(), static_cast<int>(s.size()), i % 3 == 0);
+                    }
+                }
+            });
+        }
+        threads.emplace_back([&] {
+            for (int k = 0; k < 40; ++k) {
+                char* buf = nullptr;
+                int n = 0;
+                if (file.Read(buf, n)) {
+                    bool known = false;
+                    for (const std::string& s : written) {
+                        known = known || std::string(buf, static_cast<size_t>(n)) == s;
+                    }
+                    if (!known) {
+                        readerSawTorn = true;
+                    }
+                }
+                CFileRD::ReleaseBuff(buf);
+            }
+        });
+        for (std::thread& th : threads) {
+            th.join();
+        }
+        EXPECT_FALSE(readerSawTorn.load());
+    }
+    ReadResult r = readBack();
+    ASSERT_TRUE(r.ok);
+    bool known = false;
+    for (const std::string& s : written) {
+        known = known || r.payload == s;
+    }
+    EXPECT_TRUE(known);
+}
+
+TEST(RecordFileXor, ScrambleIsItsOwnInverse)
+{
+    char buf[] = {'a', 'b', '\0', '\xff'};
+    CFileRD::encrypt_xor(buf, 4, 0x5C);
+    EXPECT_EQ(buf[0], static_cast<char>('a' ^ 0x5C));
+    EXPECT_EQ(buf[3], static_cast<char>(0xff ^ 0x5C));
+    CFileRD::decrypt_xor(buf, 4, 0x5C);
+    EXPECT_EQ(std::string(buf, 4), std::string("ab\0\xff", 4));
+}
+
+}  // namespace

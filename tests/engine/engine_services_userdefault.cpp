@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <thread>
+
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/UserDefault.h"
+#include "services_tempdir.h"
+
+using engine::UserDefault;
+using services_test::TempDir;
+
+namespace {
+
+class UserDefaultTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ud->setFilePath(dir.path() + "UserDefault.sqlite");
+        engine::Log::clear();
+    }
+    void TearDown() override {
+        ud->close();
+        ud->setFilePath("");
+    }
+    // As a new process would: close the store and read it again from the file.
+    void reopen() { ud->close(); }
+
+    UserDefault* ud = UserDefault::getInstance();
+    TempDir dir;
+};
+
+TEST_F(UserDefaultTest, MissingKeysGiveTheirDefaults) {
+    EXPECT_FALSE(ud->hasKey("giveGold"));
+    EXPECT_TRUE(ud->getBoolForKey("giveGold", true));
+    EXPECT_EQ(ud->getIntegerForKey("User_Gold", 300), 300);
+    EXPECT_EQ(ud->getFloatForKey("f", 1.5f), 1.5f);
+    EXPECT_EQ(ud->getDoubleForKey("d", 2.25), 2.25);
+    EXPECT_EQ(ud->getStringForKey("GameUserName", "----"), "----");
+    EXPECT_EQ(ud->getDataForKey("blob", {9}), std::vector<unsigned char>{9});
+    EXPECT_EQ(ud->getIntegerForKey(nullptr, 4), 4);
+}
+
+TEST_F(UserDefaultTest, EveryTypeSurvivesAReopen) {
+    const std::vector<unsigned char> bytes{0, 1, 'x', 0, 255};
+    const std::string text = "line\n\"quoted\" 'x'; DROP TABLE data; \xe4\xb8\xad";
+    ud->setBoolForKey("b", true);
+    ud->setIntegerForKey("i", -2147483647 - 1);
+    ud->setFloatForKey("f", 0.1f);
+    ud->setDoubleForKey("d", 1.0 / 3.0);
+    ud->setStringForKey("s", text);
+    ud->setDataForKey("bytes", bytes);
+    ud->setDataForKey("empty", {});
+    reopen();
+    EXPECT_TRUE(ud->getBoolForKey("b", false));
+    EXPECT_EQ(ud->getIntegerForKey("i"), -2147483647 - 1);
+    EXPECT_EQ(ud->getFloatForKey("f"), 0.1f);
+    EXPECT_EQ(ud->getDoubleForKey("d"), 1.0 / 3.0);
+    EXPECT_EQ(ud->getStringForKey("s"), text);
+    EXPECT_EQ(ud->getDataForKey("bytes"), bytes);
+    EXPECT_TRUE(ud->hasKey("empty"));
+    EXPECT_TRUE(ud->getDataForKey("empty", {7}).empty());
+}
+
+TEST_F(UserDefaultTest, TextWithAnEmbeddedZeroIsKeptWhole) {
+    ud->setStringForKey("z", std::string("a\0b", 3));
+    reopen();
+    EXPECT_EQ(ud->getStringForKey("z"), std::string("a\0b", 3));
+}
+
+TEST_F(UserDefaultTest, SettingAgainReplacesValueAndType) {
+    ud->setIntegerForKey("k", 5);
+    ud->setStringForKey("k", "five");
+    EXPECT_EQ(ud->getStringForKey("k"), "five");
+    EXPECT_EQ(ud->getIntegerForKey("k", -1), -1);
+}
+
+TEST_F(UserDefaultTest, DeletedKeyReadsAsDefaultAfterReopen) {
+    ud->setIntegerForKey("user_playTimes", 3);
+    ud->deleteValueForKey("user_playTimes");
+    EXPECT_FALSE(ud->hasKey("user_playTimes"));
+    reopen();
+    EXPECT_EQ(ud->getIntegerForKey("user_playTimes", 0), 0);
+    ud->deleteValueForKey("never_set");  // no effect, no failure
+}
+
+struct Conversion {
+    const char* what;
+    void (*set)(UserDefault*);
+    bool asBool;
+    int asInt;
+    double asDouble;
+    const char* asText;
+};
+
+// Values read as another type than they were stored with.
+const Conversion kConversions[] = {
+    {"int 7", [](UserDefault* u) { u->setIntegerForKey("k", 7); }, true, 7, 7.0, "7"},
+    {"int 0", [](UserDefault* u) { u->setIntegerForKey("k", 0); }, false, 0, 0.0, "0"},
+    {"bool true", [](UserDefault* u) { u->setBoolForKey("k", true); }, true, 1, 1.0, "true"},
+    {"double -2.75", [](UserDefault* u) { u->setDoubleForKey("k", -2.75); }, true, -2, -2.75, "-2.75"},
+    {"float 0.25", [](UserDefault* u) { u->setFloatForKey("k", 0.25f); }, true, 0, 0.25, "0.25"},
+    {"double 1e12", [](UserDefault* u) { u->setDoubleForKey("k", 1e12); }, true, 2147483647, 1e12, "1000000000000"},
+    {"text 42", [](UserDefault* u) { u->setStringForKey("k", "42"); }, true, 42, 42.0, "42"},
+    {"text 3.5", [](UserDefault* u) { u->setStringForKey("k", "3.5"); }, true, 3, 3.5, "3.5"},
+    {"text true", [](UserDefault* u) { u->setStringForKey("k", "true"); }, true, 1, 1.0, "true"},
+    // Not a number: the defaults (false, -9, -9.5).
+    {"text 12abc", [](UserDefault* u) { u->setStringForKey("k", "12abc"); }, false, -9, -9.5, "12abc"},
+    {"text empty", [](UserDefault* u) { u->setStringForKey("k", ""); }, false, -9, -9.5, ""},
+    {"bytes", [](UserDefault* u) { u->setDataForKey("k", {'4', '2'}); }, false, -9, -9.5, "42"},
+};
+
+TEST_F(UserDefaultTest, ValueReadAsAnotherTypeConvertsOrGivesTheDefault) {
+    for (const auto& c : kConversions) {
+        SCOPED_TRACE(c.what);
+        c.set(ud);
+        EXPECT_EQ(ud->getBoolForKey("k", false), c.asBool);
+        EXPECT_EQ(ud->getIntegerForKey("k", -9), c.asInt);
+        EXPECT_EQ(ud->getDoubleForKey("k", -9.5), c.asDouble);
+        EXPECT_EQ(ud->getStringForKey("k", "default"), c.asText);
+    }
+}
+
+TEST_F(UserDefaultTest, DamagedFileIsSetAsideAndAFreshStoreMade) {
+    const std::string path = dir.path() + "UserDefault.sqlite";
+    ud->close();
+    dir.write("UserDefault.sqlite", std::string(4096, 'x'));  // not a database
+    engine::Log::setEcho(false);
+    ud->setIntegerForKey("after", 1);
+    engine::Log::setEcho(true);
+    EXPECT_EQ(ud->getIntegerForKey("after"), 1);
+    EXPECT_TRUE(engine::Log::contains("damaged")) << "no log line about the damaged store";
+
+    std::ifstream aside(path + ".damaged-1", std::ios::binary);
+    ASSERT_TRUE(aside.good()) << "the damaged file was not kept";
+    std::string kept((std::istreambuf_iterator<char>(aside)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(kept, std::string(4096, 'x'));
+
+    // A second damage goes beside the first rather than over it.
+    ud->close();
+    dir.write("UserDefault.sqlite", std::string("SQLite format 3\0", 16) + std::string(4080, '\x7f'));
+    engine::Log::setEcho(false);
+    EXPECT_EQ(ud->getIntegerForKey("after", -1), -1);
+    engine::Log::setEcho(true);
+    EXPECT_TRUE(std::ifstream(path + ".damaged-2").good());
+}
+
+TEST_F(UserDefaultTest, SoundFileIsNotSetAside) {
+    ud->setIntegerForKey("k", 1);
+    reopen();
+    EXPECT_EQ(ud->getIntegerForKey("k"), 1);
+    EXPECT_FALSE(engine::Log::contains("damaged"));
+    EXPECT_FALSE(std::ifstream(dir.path() + "UserDefault.sqlite.damaged-1").good());
+}
+
+TEST_F(UserDefaultTest, DefaultFileLivesInTheWritableFolder) {
+    auto* fu = engine::FileUtils::getInstance();
+    const std::string saved = fu->getWritablePath();
+    fu->setWritablePath(dir.path() + "w");
+    ud->setFilePath("");
+    EXPECT_EQ(ud->getFilePath(), dir.path() + "w/UserDefault.sqlite");
+    ud->setBoolForKey("giveGold", true);
+    ud->close();
+    EXPECT_TRUE(std::ifstream(dir.path() + "w/UserDefault.sqlite").good());
+    fu->setWritablePath(saved);
+}
+
+TEST_F(UserDefaultTest, ConcurrentSettersFromSeveralThreadsLoseNothing) {
+    constexpr int kThreads = 4, kEach = 50;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([this, t] {
+            for (int i = 0; i < kEach; ++i) {
+                std::string key = "t" + std::to_string(t) + "_" + std::to_string(i);
+                ud->setIntegerForKey(key.c_str(), i);
+                EXPECT_EQ(ud->getIntegerForKey(key.c_str(), -1), i);
+            }
+        });
+    for (auto& th : threads) th.join();
+    reopen();
+    for (int t = 0; t < kThreads; ++t)
+        for (int i = 0; i < kEach; ++i) {
+            std::string key = "t" + std::to_string(t) + "_" + std::to_string(i);
+            ASSERT_EQ(ud->getIntegerForKey(key.c_str(), -1), i) << key;
+        }
+}
+
+}  // namespace

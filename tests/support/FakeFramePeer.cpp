@@ -1,0 +1,315 @@
+#include "support/FakeFramePeer.h"
+
+#include <arpa/inet.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <utility>
+
+#include "netlib/NetLibSettings.h"
+
+namespace support {
+
+namespace {
+
+constexpr int kTickMs = 20;                  // how often a waiting thread looks at the stop flag
+constexpr uint32_t kMaxRequest = 64u << 20;  // a request longer than this ends the connection
+
+void putLe32(Bytes& out, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+void xorWords(Bytes& data, uint32_t mask)
+{
+    for (size_t i = 0; i + 4 <= data.size(); i += 4)
+        for (int b = 0; b < 4; ++b)
+            data[i + b] ^= static_cast<uint8_t>(mask >> (8 * b));
+}
+
+void invert(Bytes& data)
+{
+    for (auto& b : data)
+        b = static_cast<uint8_t>(~b);
+}
+
+void setNonBlocking(int fd)
+{
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL, 0) | O_NONBLOCK);
+}
+
+}  // namespace
+
+Bytes ScramblePayload(Bytes payload, uint32_t mask)
+{
+    xorWords(payload, mask);
+    invert(payload);
+    return payload;
+}
+
+Bytes UnscramblePayload(Bytes payload, uint32_t mask)
+{
+    invert(payload);
+    xorWords(payload, mask);
+    return payload;
+}
+
+Bytes EncodeFrame(const Bytes& payload, uint32_t mask)
+{
+    Bytes frame;
+    putLe32(frame, static_cast<uint32_t>(payload.size()));
+    Bytes body = ScramblePayload(payload, mask);
+    frame.insert(frame.end(), body.begin(), body.end());
+    return frame;
+}
+
+uint16_t ClosedLoopbackPort()
+{
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in sin{};
+    sin.sin_family = AF_INET;
+    sin.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof sin;
+    uint16_t port = 0;
+    if (bind(fd, reinterpret_cast<sockaddr*>(&sin), sizeof sin) == 0 &&
+        getsockname(fd, reinterpret_cast<sockaddr*>(&sin), &len) == 0)
+        port = ntohs(sin.sin_port);
+    close(fd);
+    return port;
+}
+
+PeerAction PeerAction::Reply(const Bytes& payload)
+{
+    return CutFrame(payload, SIZE_MAX, Then::ReadNext);
+}
+
+PeerAction PeerAction::Silence()
+{
+    return PeerAction{};
+}
+
+PeerAction PeerAction::CutFrame(const Bytes& payload, size_t keep, Then then)
+{
+    PeerAction a;
+    a.frame = true;
+    a.bytes = payload;
+    a.keep = keep;
+    a.then = then;
+    return a;
+}
+
+PeerAction PeerAction::Length(int32_t length)
+{
+    PeerAction a;
+    putLe32(a.bytes, static_cast<uint32_t>(length));
+    a.then = Then::Hold;
+    return a;
+}
+
+PeerAction PeerAction::Garbage(const Bytes& bytes, Then then)
+{
+    PeerAction a;
+    a.bytes = bytes;
+    a.then = then;
+    return a;
+}
+
+PeerAction PeerAction::CloseNow()
+{
+    PeerAction a;
+    a.then = Then::Close;
+    return a;
+}
+
+FakeFramePeer::Handler EchoHandler()
+{
+    return [](const Bytes& request) { return PeerAction::Reply(request); };
+}
+
+FakeFramePeer::FakeFramePeer() : FakeFramePeer(GetNetLibSettings().scrambleMask) {}
+
+FakeFramePeer::FakeFramePeer(uint32_t mask) : m_mask(mask), m_handler(EchoHandler())
+{
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0)
+        return;
+    int on = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    sockaddr_in sin{};
+    sin.sin_family = AF_INET;
+    sin.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof sin;
+    if (bind(fd, reinterpret_cast<sockaddr*>(&sin), sizeof sin) != 0 || listen(fd, 16) != 0 ||
+        getsockname(fd, reinterpret_cast<sockaddr*>(&sin), &len) != 0) {
+        close(fd);
+        return;
+    }
+    setNonBlocking(fd);
+    m_listenFd = fd;
+    m_port = ntohs(sin.sin_port);
+    m_acceptThread = std::thread([this] { acceptLoop(); });
+}
+
+FakeFramePeer::~FakeFramePeer()
+{
+    m_stop = true;
+    if (m_acceptThread.joinable())
+        m_acceptThread.join();
+    std::vector<std::thread> workers;
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        workers.swap(m_workers);
+    }
+    for (auto& t : workers)
+        t.join();
+    if (m_listenFd >= 0)
+        close(m_listenFd);
+}
+
+void FakeFramePeer::SetHandler(Handler handler)
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_handler = std::move(handler);
+}
+
+void FakeFramePeer::SetOnConnect(PeerAction action)
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_onConnect = std::move(action);
+    m_hasOnConnect = true;
+}
+
+std::vector<Bytes> FakeFramePeer::Requests() const
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return m_requests;
+}
+
+void FakeFramePeer::acceptLoop()
+{
+    while (!m_stop) {
+        pollfd pfd{m_listenFd, POLLIN, 0};
+        if (poll(&pfd, 1, kTickMs) <= 0)
+            continue;
+        int fd = accept(m_listenFd, nullptr, nullptr);
+        if (fd < 0)
+            continue;
+        setNonBlocking(fd);
+        ++m_connections;
+        std::lock_guard<std::mutex> guard(m_mutex);
+        m_workers.emplace_back([this, fd] { serve(fd); });
+    }
+}
+
+void FakeFramePeer::serve(int fd)
+{
+    PeerAction onConnect;
+    bool hasOnConnect;
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        onConnect = m_onConnect;
+        hasOnConnect = m_hasOnConnect;
+    }
+    bool goOn = !hasOnConnect || perform(fd, onConnect);
+    while (goOn && !m_stop) {
+        uint8_t head[4];
+        if (!readExact(fd, head, 4))
+            break;
+        uint32_t length = static_cast<uint32_t>(head[0]) | static_cast<uint32_t>(head[1]) << 8 |
+                          static_cast<uint32_t>(head[2]) << 16 | static_cast<uint32_t>(head[3]) << 24;
+        if (length > kMaxRequest)
+            break;
+        Bytes payload(length);
+        if (!readExact(fd, payload.data(), length))
+            break;
+        Bytes request = UnscramblePayload(std::move(payload), m_mask);
+        Handler handler;
+        {
+            std::lock_guard<std::mutex> guard(m_mutex);
+            m_requests.push_back(request);
+            handler = m_handler;
+        }
+        goOn = perform(fd, handler(request));
+    }
+    close(fd);
+}
+
+bool FakeFramePeer::perform(int fd, const PeerAction& action)
+{
+    Bytes wire = action.bytes;
+    if (action.frame) {
+        wire = EncodeFrame(action.bytes, m_mask);
+        if (action.keep < wire.size())
+            wire.resize(action.keep);
+    }
+    size_t sent = 0;
+    while (sent < wire.size()) {
+        if (m_stop)
+            return false;
+        ssize_t n = send(fd, wire.data() + sent, wire.size() - sent, MSG_NOSIGNAL);
+        if (n > 0) {
+            sent += static_cast<size_t>(n);
+        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
+            pollfd pfd{fd, POLLOUT, 0};
+            poll(&pfd, 1, kTickMs);
+        } else {
+            return false;
+        }
+    }
+    switch (action.then) {
+    case PeerAction::Then::ReadNext:
+        return true;
+    case PeerAction::Then::Hold:
+        holdUntilStop(fd);
+        return false;
+    case PeerAction::Then::Reset: {
+        linger hard{1, 0};  // closing with a zero linger sends a reset
+        setsockopt(fd, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+        return false;
+    }
+    case PeerAction::Then::Close:
+        break;
+    }
+    return false;
+}
+
+bool FakeFramePeer::readExact(int fd, uint8_t* out, size_t n)
+{
+    size_t got = 0;
+    while (got < n) {
+        if (m_stop)
+            return false;
+        ssize_t r = recv(fd, out + got, n - got, 0);
+        if (r > 0) {
+            got += static_cast<size_t>(r);
+        } else if (r == 0) {
+            return false;
+        } else if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) {
+            pollfd pfd{fd, POLLIN, 0};
+            poll(&pfd, 1, kTickMs);
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+void FakeFramePeer::holdUntilStop(int fd)
+{
+    uint8_t sink[4096];
+    while (!m_stop) {
+        pollfd pfd{fd, POLLIN, 0};
+        if (poll(&pfd, 1, kTickMs) <= 0)
+            continue;
+        ssize_t r = recv(fd, sink, sizeof sink, 0);
+        if (r == 0 || (r < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
+            return;
+    }
+}
+
+}  // namespace support

@@ -1,0 +1,105 @@
+#pragma once
+// A fake of the maker's framed TCP services: a server on loopback (ephemeral port) that
+// reads request frames (32-bit little-endian length, scrambled payload) and does what
+// its handler says with each one. Each connection is served on a thread of its own;
+// all of them are stopped and joined when the peer goes.
+//
+//   support::FakeFramePeer peer;                          // echoes every request
+//   peer.SetHandler([](const support::Bytes& req) {       // or answers as a service does
+//       return support::PeerAction::Reply(buildReply(req));
+//   });
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace support {
+
+using Bytes = std::vector<uint8_t>;
+
+// What the peer does after a request (or at once on a new connection): write bytes,
+// then go on reading, close, reset (RST), or hold the connection open doing nothing.
+struct PeerAction {
+    enum class Then { ReadNext, Close, Reset, Hold };
+
+    // With `frame` set, `bytes` is a payload that the peer frames and scrambles with its
+    // own mask, cut after `keep` wire bytes; otherwise `bytes` go out as they stand.
+    Bytes bytes;
+    bool frame = false;
+    size_t keep = SIZE_MAX;
+    Then then = Then::ReadNext;
+
+    // A well-formed frame carrying payload.
+    static PeerAction Reply(const Bytes& payload);
+    // Reads the request and never answers.
+    static PeerAction Silence();
+    // The frame of payload cut after `keep` bytes (length included), then `then`.
+    static PeerAction CutFrame(const Bytes& payload, size_t keep, Then then = Then::Close);
+    // A bare length field (no payload follows), then the connection is held open.
+    static PeerAction Length(int32_t length);
+    // Raw bytes that are no frame, then `then`.
+    static PeerAction Garbage(const Bytes& bytes, Then then = Then::Hold);
+    static PeerAction CloseNow();
+};
+
+// The wire format, written here independently of the library.
+Bytes EncodeFrame(const Bytes& payload, uint32_t mask);
+Bytes ScramblePayload(Bytes payload, uint32_t mask);
+Bytes UnscramblePayload(Bytes payload, uint32_t mask);
+
+// A loopback port on which nothing listens (bound once, then closed).
+uint16_t ClosedLoopbackPort();
+
+class FakeFramePeer {
+public:
+    using Handler = std::function<PeerAction(const Bytes& request)>;
+
+    // Listens at once; the scramble mask defaults to the network library's setting.
+    FakeFramePeer();
+    explicit FakeFramePeer(uint32_t mask);
+    ~FakeFramePeer();
+    FakeFramePeer(const FakeFramePeer&) = delete;
+    FakeFramePeer& operator=(const FakeFramePeer&) = delete;
+
+    bool Listening() const { return m_listenFd >= 0; }
+    uint16_t Port() const { return m_port; }
+    uint32_t Mask() const { return m_mask; }
+
+    // Called on the connection's thread for every request frame (unscrambled).
+    void SetHandler(Handler handler);
+    // Done to each new connection before anything is read.
+    void SetOnConnect(PeerAction action);
+
+    // Unscrambled requests received so far, oldest first.
+    std::vector<Bytes> Requests() const;
+    int Connections() const { return m_connections.load(); }
+
+private:
+    void acceptLoop();
+    void serve(int fd);
+    bool perform(int fd, const PeerAction& action);
+    bool readExact(int fd, uint8_t* out, size_t n);
+    void holdUntilStop(int fd);
+
+    uint32_t m_mask;
+    int m_listenFd = -1;
+    uint16_t m_port = 0;
+    std::atomic<bool> m_stop{false};
+    std::atomic<int> m_connections{0};
+    std::thread m_acceptThread;
+
+    mutable std::mutex m_mutex;  // guards everything below
+    Handler m_handler;
+    PeerAction m_onConnect;
+    bool m_hasOnConnect = false;
+    std::vector<Bytes> m_requests;
+    std::vector<std::thread> m_workers;
+};
+
+// Echoes the request back as the reply.
+FakeFramePeer::Handler EchoHandler();
+
+}  // namespace support

@@ -1,0 +1,135 @@
+#include "support/FakeHttpServer.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <sstream>
+
+namespace support {
+
+HttpAnswer HttpAnswer::Ok(const std::string& body) {
+    HttpAnswer a;
+    a.body = body;
+    return a;
+}
+
+HttpAnswer HttpAnswer::Status(int status, const std::string& reason, const std::string& body) {
+    HttpAnswer a;
+    a.status = status;
+    a.reason = reason;
+    a.body = body;
+    return a;
+}
+
+HttpAnswer HttpAnswer::Hold() {
+    HttpAnswer a;
+    a.hold = true;
+    return a;
+}
+
+FakeHttpServer::FakeHttpServer(Handler handler) : m_handler(std::move(handler)) {
+    m_listenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = 0;
+    socklen_t len = sizeof addr;
+    if (m_listenFd < 0 || ::bind(m_listenFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+        ::listen(m_listenFd, 16) != 0 ||
+        ::getsockname(m_listenFd, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
+        return;
+    m_port = ntohs(addr.sin_port);
+    m_acceptThread = std::thread([this] { acceptLoop(); });
+}
+
+FakeHttpServer::~FakeHttpServer() {
+    m_stopping.store(true);
+    if (m_acceptThread.joinable()) m_acceptThread.join();
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (int fd : m_openFds) ::shutdown(fd, SHUT_RDWR);
+    }
+    for (auto& t : m_connections) t.join();
+    if (m_listenFd >= 0) ::close(m_listenFd);
+}
+
+std::string FakeHttpServer::url(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(m_port) + path;
+}
+
+std::vector<HttpRequestSeen> FakeHttpServer::requests() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_requests;
+}
+
+// Polls with a short period so that the destructor's stop is seen promptly.
+void FakeHttpServer::acceptLoop() {
+    while (!m_stopping.load()) {
+        pollfd p{m_listenFd, POLLIN, 0};
+        if (::poll(&p, 1, 20) <= 0) continue;
+        int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0) continue;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_openFds.push_back(fd);
+        m_connections.emplace_back([this, fd] { serve(fd); });
+    }
+}
+
+void FakeHttpServer::serve(int fd) {
+    std::string in;
+    char buf[4096];
+    while (in.find("\r\n\r\n") == std::string::npos && !m_stopping.load()) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 20) <= 0) continue;
+        ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+        if (n <= 0) break;
+        in.append(buf, static_cast<size_t>(n));
+    }
+    HttpRequestSeen seen;
+    std::istringstream lines(in.substr(0, in.find("\r\n\r\n")));
+    std::string line;
+    bool first = true;
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (first) {
+            std::istringstream parts(line);
+            parts >> seen.method >> seen.target;
+            first = false;
+        } else if (!line.empty()) {
+            seen.headerLines.push_back(line);
+        }
+    }
+    HttpAnswer answer = m_handler ? m_handler(seen) : HttpAnswer::Status(404, "Not Found");
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_requests.push_back(seen);
+    }
+    if (answer.hold) {
+        while (!m_stopping.load()) {
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, 20) > 0 && ::recv(fd, buf, sizeof buf, 0) <= 0) break;
+        }
+    } else {
+        std::string out = "HTTP/1.1 " + std::to_string(answer.status) + " " + answer.reason + "\r\n";
+        for (const auto& h : answer.headerLines) out += h + "\r\n";
+        out += "Content-Length: " + std::to_string(answer.body.size()) + "\r\nConnection: close\r\n\r\n";
+        out += answer.body;
+        size_t sent = 0;
+        while (sent < out.size()) {
+            ssize_t n = ::send(fd, out.data() + sent, out.size() - sent, MSG_NOSIGNAL);
+            if (n <= 0) break;
+            sent += static_cast<size_t>(n);
+        }
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_openFds.erase(std::remove(m_openFds.begin(), m_openFds.end(), fd), m_openFds.end());
+    }
+    ::close(fd);
+}
+
+}  // namespace support

@@ -1,0 +1,66 @@
+#pragma once
+// A fake HTTP server on loopback (ephemeral port): reads one request per connection and answers
+// as its handler says (status, headers, body), or holds the connection open without answering.
+// Each connection is served on a thread of its own; all are stopped and joined when it goes.
+//
+//   support::FakeHttpServer server([](const support::HttpRequestSeen& r) {
+//       return support::HttpAnswer::Ok("picture bytes");
+//   });
+//   std::string url = server.url("/head/1.jpg");
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace support {
+
+struct HttpRequestSeen {
+    std::string method;   // "GET"
+    std::string target;   // "/head/1.jpg?x=1"
+    std::vector<std::string> headerLines;  // "Name: value", as received
+};
+
+struct HttpAnswer {
+    int status = 200;
+    std::string reason = "OK";
+    std::vector<std::string> headerLines;  // extra lines; Content-Length is added
+    std::string body;
+    bool hold = false;  // read the request and never answer (until the server goes)
+
+    static HttpAnswer Ok(const std::string& body);
+    static HttpAnswer Status(int status, const std::string& reason, const std::string& body = "");
+    static HttpAnswer Hold();
+};
+
+class FakeHttpServer {
+public:
+    using Handler = std::function<HttpAnswer(const HttpRequestSeen&)>;
+    explicit FakeHttpServer(Handler handler);
+    ~FakeHttpServer();
+    FakeHttpServer(const FakeHttpServer&) = delete;
+    FakeHttpServer& operator=(const FakeHttpServer&) = delete;
+
+    int port() const { return m_port; }
+    // "http://127.0.0.1:<port>" + path.
+    std::string url(const std::string& path) const;
+    // Requests received so far, oldest first.
+    std::vector<HttpRequestSeen> requests() const;
+
+private:
+    void acceptLoop();
+    void serve(int fd);
+
+    Handler m_handler;
+    int m_listenFd = -1;
+    int m_port = 0;
+    std::atomic<bool> m_stopping{false};
+    std::thread m_acceptThread;
+    mutable std::mutex m_mutex;
+    std::vector<std::thread> m_connections;
+    std::vector<int> m_openFds;
+    std::vector<HttpRequestSeen> m_requests;
+};
+
+}  // namespace support
