@@ -4,6 +4,8 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <signal.h>
 #include <unistd.h>
@@ -130,7 +132,11 @@ int _SWL_TCP_CreateSocket(int family)
         return -1;
     }
     int on = 1;
-    if (setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0 || !setNonBlocking(fd)) {
+    // A frame leaves as two sends (length, then payload); without TCP_NODELAY the payload waits
+    // for the peer's delayed acknowledgement of the length, some 40 ms a message.
+    if (setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0 ||
+        (family != AF_UNIX && setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on) != 0) ||
+        !setNonBlocking(fd)) {
         SWL_PrintError(__FILE__, __func__, __LINE__);
         close(fd);
         return -1;
