@@ -1,5 +1,5 @@
 #pragma once
-// Animations by name, made once and played by name.
+// Animations by name, made once and played by name. Main thread only.
 #include <map>
 #include <string>
 

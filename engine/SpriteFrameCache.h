@@ -1,6 +1,6 @@
 #pragma once
 // Sprite frames by name: loaded from plist atlases (the frame formats 0 to 3 that atlas tools
-// write) or added one by one.
+// write) or added one by one. Main thread only.
 #include <map>
 #include <set>
 #include <string>

@@ -6,7 +6,7 @@
 // else the default (64 x 64). It is logged once per name:
 //   TextureCache: missing picture "a/b.png", placeholder 64x64
 // A missing picture is looked for again on the next request, so a file that appears later
-// (a downloaded pack) is picked up.
+// (a downloaded pack) is picked up. Main thread only, like the nodes that use it.
 #include <map>
 #include <set>
 #include <string>

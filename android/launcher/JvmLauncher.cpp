@@ -270,7 +270,14 @@ jstring newString(JNIEnv* e, const std::string& utf8) {
 }
 
 std::string toString(JNIEnv* e, jstring text) {
-    if (!e || !text || !g_stringClass) return "";
+    if (!e || !text) return "";
+    if (!g_stringClass) {
+        // Before the start found java.lang.String: the VM's own form is close enough for a message.
+        const char* chars = e->GetStringUTFChars(text, nullptr);
+        std::string out = chars ? chars : "";
+        if (chars) e->ReleaseStringUTFChars(text, chars);
+        return out;
+    }
     jmethodID getBytes = e->GetMethodID(g_stringClass, "getBytes", "(Ljava/lang/String;)[B");
     jstring charset = e->NewStringUTF("UTF-8");
     jbyteArray bytes = static_cast<jbyteArray>(e->CallObjectMethod(text, getBytes, charset));

@@ -5,6 +5,7 @@
 #include "common/QuenzilCommonAndroid.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
+#include "engine/ui/WebView.h"
 
 using quenzil::common::android::kAdsConstant;
 using quenzil::common::android::kBaseActivityHelper;
@@ -36,10 +37,19 @@ std::string pub_GetDownloadPath() { return quenzil::common::getWritablePath(); }
 
 void PUB_BackApp() { quenzil::common::android::exitGameView(); }
 
-void pub_OpenUrl(const char* url, bool external, engine::Node* /*node*/) {
+void pub_OpenUrl(const char* url, bool external, engine::Node* node) {
     if (external) {
         logCall("openUrl", CVykJniCall::callStaticVoid(kGameActHelper, "openUrl", "(Ljava/lang/String;Z)V", url, true));
+        return;
     }
+    if (!node) return;
+    engine::ui::WebView* web = engine::ui::WebView::create();
+    if (!web) return;
+    web->setAnchorPoint(engine::Vec2(0, 0));
+    web->setPosition(engine::Vec2(0, 0));
+    web->setContentSize(node->getContentSize());
+    web->loadURL(url ? url : "");
+    node->addChild(web, 999);
 }
 
 std::string pub_GetNetworkTypeStatic() {

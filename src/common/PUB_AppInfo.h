@@ -27,7 +27,8 @@ std::string PUB_createGUID();             // "" when the Java part cannot make o
 std::string PUB_GetPrivacyPolicyUrl();    // "" when unknown
 std::string pub_GetDownloadPath();        // the writable folder
 void PUB_BackApp();                       // leaves the game view
-// external: the system browser (the node is not used); otherwise an in-app web page over the node.
+// external: the system browser (the node is not used); otherwise an in-app web view of the
+// node's size over the node (z-order 999).
 void pub_OpenUrl(const char* url, bool external, engine::Node* node);
 std::string pub_GetNetworkTypeStatic();   // "wifi" and the like; "" when unknown
 bool PUB_openAppScheme(const char* package, const char* uri);

@@ -1,7 +1,12 @@
 #include "common/QuenzilNodeHelper.h"
 
+#include "common/CVykJniCall.h"
+#include "common/QuenzilCommonAndroid.h"
 #include "engine/DrawNode.h"
+#include "engine/FileUtils.h"
 #include "engine/Layer.h"
+#include "engine/Menu.h"
+#include "engine/MenuItem.h"
 #include "engine/Node.h"
 #include "engine/Sprite.h"
 
@@ -41,6 +46,21 @@ void createIconOnNode(engine::Node* node, const char* picture) {
     icon->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     icon->setPosition(engine::Vec2(size.width, size.height));
     layer->addChild(icon);
+}
+
+void createPubLogo(engine::Node* node, const engine::Vec2& position, const engine::Size& /*size*/, int z,
+                   const engine::Vec2& /*offset*/) {
+    const char* const picture = "PubLogo.png";
+    if (!node || !engine::FileUtils::getInstance()->isFileExist(picture)) return;
+    engine::MenuItemImage* button = engine::MenuItemImage::create(picture, picture, [](engine::Ref*) {
+        android::logCall("openPubLogoUrl",
+                         CVykJniCall::callStaticVoid(android::kAdsManager, "openPubLogoUrl", "()V"));
+    });
+    engine::Menu* menu = button ? engine::Menu::createWithItem(button) : nullptr;
+    if (!menu) return;
+    menu->setPosition(engine::Vec2(0, 0));
+    button->setPosition(position);
+    node->addChild(menu, z);
 }
 
 }  // namespace common
