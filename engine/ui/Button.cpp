@@ -109,7 +109,10 @@ std::string Button::getTitleText() const { return m_titleText; }
 
 void Button::setTitleColor(const Color3B& color) {
     m_titleColor = color;
-    if (Label* title = getTitleRenderer()) title->setColor(color);
+    if (Label* title = getTitleRenderer()) {
+        title->setColor(color);
+        refreshRendererDisplay(title);
+    }
 }
 
 void Button::setTitleFontSize(float size) {

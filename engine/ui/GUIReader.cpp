@@ -704,6 +704,7 @@ std::string GUIReader::dumpToJson(const Widget* root) {
     rapidjson::StringBuffer buffer;
     Writer w(buffer);
     w.SetIndent(' ', 2);
+    w.SetFormatOptions(rapidjson::kFormatSingleLineArray);
     w.StartObject();
     w.Key("version");
     w.Int(1);

@@ -38,12 +38,18 @@ void Layout::setBackGroundColorType(BackGroundColorType type) {
 
 void Layout::setBackGroundColor(const Color3B& color) {
     m_backGroundColor = color;
-    if (m_colorRenderer) m_colorRenderer->setColor(color);
+    if (m_colorRenderer) {
+        m_colorRenderer->setColor(color);
+        refreshRendererDisplay(m_colorRenderer);
+    }
 }
 
 void Layout::setBackGroundColorOpacity(uint8_t opacity) {
     m_backGroundOpacity = opacity;
-    if (m_colorRenderer) m_colorRenderer->setOpacity(opacity);
+    if (m_colorRenderer) {
+        m_colorRenderer->setOpacity(opacity);
+        refreshRendererDisplay(m_colorRenderer);
+    }
 }
 
 void Layout::setBackGroundImage(const std::string& fileName, TextureResType type) {

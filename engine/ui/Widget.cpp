@@ -267,10 +267,10 @@ void Widget::removeAllProtectedChildren() {
     while (!m_protected.empty()) removeProtectedChild(m_protected.back().node);
 }
 
-int Widget::protectedZOrder(const Node* child) const {
-    for (const ProtectedEntry& e : m_protected)
-        if (e.node == child) return e.z;
-    return 0;
+void Widget::refreshRendererDisplay(Node* renderer) const {
+    if (!renderer) return;
+    renderer->updateDisplayedOpacity(m_displayedOpacity);
+    renderer->updateDisplayedColor(m_displayedColor);
 }
 
 std::vector<Node*> Widget::getProtectedChildren() const {

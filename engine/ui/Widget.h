@@ -122,12 +122,11 @@ public:
     std::vector<Node*> getProtectedChildren() const;
 
 protected:
-
     void addProtectedChild(Node* child, int localZOrder = 0);
     void removeProtectedChild(Node* child);
     void removeAllProtectedChildren();
-    // The renderer's z-order among the renderers.
-    int protectedZOrder(const Node* child) const;
+    // After a renderer's own colour or opacity changed: it takes the widget's on top again.
+    void refreshRendererDisplay(Node* renderer) const;
     // Draws the renderers and then the node and its ordinary children; Layout wraps it in a clip.
     void visitContent(Renderer* renderer, const AffineTransform& parentToWorld);
 
