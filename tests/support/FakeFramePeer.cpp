@@ -312,4 +312,87 @@ void FakeFramePeer::holdUntilStop(int fd)
     }
 }
 
+namespace {
+
+Bytes serviceHead(uint16_t kind)
+{
+    return Bytes{0, 1, static_cast<uint8_t>(kind & 0xFF), static_cast<uint8_t>(kind >> 8)};
+}
+
+void putText(Bytes& out, const std::string& text)
+{
+    out.insert(out.end(), text.begin(), text.end());
+    out.push_back(0);
+}
+
+}  // namespace
+
+int ServiceKind(const Bytes& payload)
+{
+    if (payload.size() < 4)
+        return -1;
+    return payload[2] | payload[3] << 8;
+}
+
+std::string ServiceField(const Bytes& payload, size_t offset, size_t size)
+{
+    std::string text;
+    for (size_t i = offset; i < offset + size && i < payload.size() && payload[i] != 0; ++i)
+        text.push_back(static_cast<char>(payload[i]));
+    return text;
+}
+
+Bytes OnlineParamReply(const std::string& value)
+{
+    Bytes reply = serviceHead(0x1001);
+    putText(reply, value);
+    return reply;
+}
+
+FakeFramePeer::Handler OnlineParamHandler(OnlineParamValues values)
+{
+    return [values](const Bytes& request) {
+        if (ServiceKind(request) != 1)
+            return PeerAction::CloseNow();
+        auto it = values.find({ServiceField(request, 4, 64), ServiceField(request, 68, 128)});
+        return PeerAction::Reply(OnlineParamReply(it == values.end() ? std::string() : it->second));
+    };
+}
+
+Bytes AppListReply(const std::vector<AppRecord>& records, int32_t count)
+{
+    Bytes reply = serviceHead(0x1002);
+    putLe32(reply, static_cast<uint32_t>(count < 0 ? static_cast<int32_t>(records.size()) : count));
+    for (const AppRecord& r : records) {
+        putText(reply, r.name);
+        putText(reply, r.size);
+        putText(reply, r.description);
+        putText(reply, r.picture);
+        putText(reply, r.address);
+    }
+    return reply;
+}
+
+Bytes OpenAppReply(uint8_t first, uint8_t second)
+{
+    Bytes reply = serviceHead(0x1004);
+    reply.push_back(first);
+    reply.push_back(second);
+    return reply;
+}
+
+FakeFramePeer::Handler AppListHandler(std::vector<AppRecord> records, int32_t count, uint8_t first, uint8_t second)
+{
+    return [records, count, first, second](const Bytes& request) {
+        switch (ServiceKind(request)) {
+        case 2:
+            return PeerAction::Reply(AppListReply(records, count));
+        case 4:
+            return PeerAction::Reply(OpenAppReply(first, second));
+        default:
+            return PeerAction::CloseNow();
+        }
+    };
+}
+
 }  // namespace support

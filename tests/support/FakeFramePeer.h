@@ -12,8 +12,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace support {
@@ -101,5 +104,33 @@ private:
 
 // Echoes the request back as the reply.
 FakeFramePeer::Handler EchoHandler();
+
+// ---- the maker's small services (4-byte head: 0, 1, 16-bit little-endian kind) ----
+
+// The kind of a request or reply payload; -1 when it is shorter than the head.
+int ServiceKind(const Bytes& payload);
+// The zero-terminated text of a request's field at [offset, offset + size).
+std::string ServiceField(const Bytes& payload, size_t offset, size_t size);
+
+// Online-parameter service. A reply of kind 0x1001 carrying value and its zero.
+Bytes OnlineParamReply(const std::string& value);
+// Answers every kind-1 request with the value stored under its (group, name) — group at
+// offset 4 (64 bytes), name at offset 68 (128 bytes) — or with an empty value.
+using OnlineParamValues = std::map<std::pair<std::string, std::string>, std::string>;
+FakeFramePeer::Handler OnlineParamHandler(OnlineParamValues values);
+
+// App-list service. One record: five texts, each sent with its zero.
+struct AppRecord {
+    std::string name, size, description, picture, address;
+};
+// A reply of kind 0x1002 announcing `count` records (the records' number when negative)
+// and carrying `records`.
+Bytes AppListReply(const std::vector<AppRecord>& records, int32_t count = -1);
+// A reply of kind 0x1004 with the two open-app answers.
+Bytes OpenAppReply(uint8_t first, uint8_t second);
+// Answers kind-2 requests with AppListReply(records, count) and kind-4 requests with
+// OpenAppReply(first, second).
+FakeFramePeer::Handler AppListHandler(std::vector<AppRecord> records, int32_t count = -1, uint8_t first = 0,
+                                      uint8_t second = 0);
 
 }  // namespace support

@@ -31,6 +31,25 @@ HttpAnswer HttpAnswer::Hold() {
     return a;
 }
 
+HttpAnswer HttpAnswer::Reset() {
+    HttpAnswer a;
+    a.reset = true;
+    return a;
+}
+
+HttpAnswer HttpAnswer::Redirect(int status, const std::string& location) {
+    HttpAnswer a = Status(status, "Redirect");
+    a.headerLines.push_back("Location: " + location);
+    return a;
+}
+
+HttpAnswer HttpAnswer::SlowBody(const std::string& body, size_t sentFirst, int stallMs) {
+    HttpAnswer a = Ok(body);
+    a.stallAfter = sentFirst;
+    a.stallMs = stallMs;
+    return a;
+}
+
 FakeHttpServer::FakeHttpServer(Handler handler) : m_handler(std::move(handler)) {
     m_listenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in addr{};
@@ -108,7 +127,29 @@ void FakeHttpServer::serve(int fd) {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_requests.push_back(seen);
     }
-    if (answer.hold) {
+    // Waits in short steps so that the destructor's stop ends them; false when stopped.
+    auto wait = [this](int ms) {
+        for (int waited = 0; waited < ms; waited += 20) {
+            if (m_stopping.load()) return false;
+            ::poll(nullptr, 0, 20);
+        }
+        return !m_stopping.load();
+    };
+    auto sendAll = [fd](const std::string& bytes) {
+        size_t sent = 0;
+        while (sent < bytes.size()) {
+            ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+            if (n <= 0) return false;
+            sent += static_cast<size_t>(n);
+        }
+        return true;
+    };
+    if (answer.delayMs > 0 && !wait(answer.delayMs)) {
+        // the server goes: nothing more is sent
+    } else if (answer.reset) {
+        linger hard{1, 0};  // closing with a zero linger sends a reset
+        ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+    } else if (answer.hold) {
         while (!m_stopping.load()) {
             pollfd p{fd, POLLIN, 0};
             if (::poll(&p, 1, 20) > 0 && ::recv(fd, buf, sizeof buf, 0) <= 0) break;
@@ -117,13 +158,10 @@ void FakeHttpServer::serve(int fd) {
         std::string out = "HTTP/1.1 " + std::to_string(answer.status) + " " + answer.reason + "\r\n";
         for (const auto& h : answer.headerLines) out += h + "\r\n";
         out += "Content-Length: " + std::to_string(answer.body.size()) + "\r\nConnection: close\r\n\r\n";
-        out += answer.body;
-        size_t sent = 0;
-        while (sent < out.size()) {
-            ssize_t n = ::send(fd, out.data() + sent, out.size() - sent, MSG_NOSIGNAL);
-            if (n <= 0) break;
-            sent += static_cast<size_t>(n);
-        }
+        size_t first = std::min(answer.stallAfter, answer.body.size());
+        out += answer.body.substr(0, first);
+        if (sendAll(out) && (first == answer.body.size() || wait(answer.stallMs)))
+            sendAll(answer.body.substr(first));
     }
     {
         std::lock_guard<std::mutex> lock(m_mutex);

@@ -28,10 +28,20 @@ struct HttpAnswer {
     std::vector<std::string> headerLines;  // extra lines; Content-Length is added
     std::string body;
     bool hold = false;  // read the request and never answer (until the server goes)
+    bool reset = false;  // read the request, then reset the connection without answering
+    int delayMs = 0;     // wait this long before answering at all
+    // Send the status, the headers and the first stallAfter body bytes, wait stallMs, then
+    // send the rest.
+    size_t stallAfter = std::string::npos;
+    int stallMs = 0;
 
     static HttpAnswer Ok(const std::string& body);
     static HttpAnswer Status(int status, const std::string& reason, const std::string& body = "");
     static HttpAnswer Hold();
+    static HttpAnswer Reset();
+    // A redirect (301, 302, 307 ...) to location.
+    static HttpAnswer Redirect(int status, const std::string& location);
+    static HttpAnswer SlowBody(const std::string& body, size_t sentFirst, int stallMs);
 };
 
 class FakeHttpServer {

@@ -1,0 +1,5 @@
+#include "netlib/CVykHttpRequest.h"
+
+CVykHttpRequest::CVykHttpRequest() : type(1), userData(nullptr) {}
+
+CVykHttpRequest::~CVykHttpRequest() = default;
