@@ -4,6 +4,7 @@
 #include <mutex>
 #include <new>
 
+#include "common/QuenzilAd.h"
 #include "engine/UserDefault.h"
 
 const char* UserGold_Key = "User_Gold";
@@ -57,4 +58,6 @@ int UserHelper::getTotalUserGold() { return getUserSaveData()->getIntegerForKey(
 
 void UserHelper::setTotalUserGold(int gold) { getUserSaveData()->setIntegerForKey(UserGold_Key, gold); }
 
-void UserHelper::showGoldGet() {}
+void UserHelper::showGoldGet() {
+    if (QuenzilAd::isSupportAdsWall()) QuenzilAd::showAdsWall();
+}

@@ -77,6 +77,39 @@ public final class GameActHelper {
 
     public static void shareApp(String text) {
         Record.add("GameActHelper", "shareApp", text);
+        reportShare();
+    }
+
+    public static void shareAppBySys(String title, String content, String url) {
+        Record.add("GameActHelper", "shareAppBySys", title, content, url);
+        reportShare();
+    }
+
+    public static void shareImageBySys(String title, String content, String url, String picture) {
+        Record.add("GameActHelper", "shareImageBySys", title, content, url, picture);
+        reportShare();
+    }
+
+    /** Configuration "commentType": the rating button's kind, 0 none. */
+    public static int getCommentType() {
+        Record.add("GameActHelper", "getCommentType");
+        return Config.getInt("commentType", 0);
+    }
+
+    /** Configuration "likeType": the like button's kind, 0 none. */
+    public static int getLikeType() {
+        Record.add("GameActHelper", "getLikeType");
+        return Config.getInt("likeType", 0);
+    }
+
+    /**
+     * A share through the app finished: with a platform under "sharedPlatform" the share is
+     * reported as done there, as the app does when the player comes back; without one the player
+     * never came back.
+     */
+    private static void reportShare() {
+        int platform = Config.getInt("sharedPlatform", -1);
+        if (platform >= 0) UserGameHelper.nativeAfterShareApp(platform);
     }
 
     public static boolean isShowShare() {
