@@ -4,10 +4,13 @@
 #include <cmath>
 
 #include "engine/ActionManager.h"
+#include "engine/AnimationCache.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
 
 namespace engine {
 namespace {
@@ -248,6 +251,11 @@ void Director::reset() {
     m_scheduler->clear();
     m_actionManager->removeAllActions();
     m_eventDispatcher->removeAllEventListeners();
+    // A fresh process has loaded no pictures: a texture, frame or animation kept from before would
+    // hide a missing file or a stale size.
+    AnimationCache::getInstance()->removeAllAnimations();
+    SpriteFrameCache::getInstance()->removeSpriteFrames();
+    TextureCache::getInstance()->removeAllTextures();
     // Releasing may queue more objects (a destructor that autoreleases); drain until empty.
     for (int i = 0; i < 16 && AutoreleasePool::getInstance()->size() > 0; ++i)
         AutoreleasePool::getInstance()->clear();

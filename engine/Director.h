@@ -138,7 +138,8 @@ public:
 
     // Back to the state of a fresh process (tests): the running scene exits and is cleaned up,
     // every scene, schedule, action, listener, queued function and the view are dropped, the
-    // pool is drained and the settings return to their defaults.
+    // picture caches (textures, sprite frames, animations) are emptied, the pool is drained and
+    // the settings return to their defaults.
     void reset();
 
 private:

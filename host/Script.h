@@ -1,0 +1,80 @@
+#pragma once
+// The host's script: timed inputs, one a line, run against the frame loop. Time is counted in
+// frames of the director's animation interval, so a script replays the same way in a window and
+// headless.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/EventDispatcher.h"
+#include "engine/Types.h"
+
+struct ScriptCommand {
+    enum class Kind { WAIT, TAP, DRAG, KEY, BACKGROUND, FOREGROUND, SET, SNAPSHOT, EXPECT_LOG };
+    Kind kind = Kind::WAIT;
+    int line = 0;
+    double seconds = 0;                 // wait, drag
+    engine::Vec2 from, to;              // tap (from), drag
+    engine::EventKeyboard::KeyCode key = engine::EventKeyboard::KeyCode::KEY_NONE;
+    std::string text;                   // set (key), snapshot (name), expect-log
+    std::string value;                  // set
+};
+
+struct Script {
+    std::vector<ScriptCommand> commands;
+    // The settings-store values to put in place before the app launches.
+    std::vector<std::pair<std::string, std::string>> settings;
+};
+
+// False on a line it does not understand, with "line N: ..." in *error.
+bool parseScript(const std::string& text, Script* script, std::string* error);
+bool loadScript(const std::string& path, Script* script, std::string* error);
+// A snapshot name becomes a file name: letters, digits, '_', '-' and '.', not starting with '.'.
+bool isSnapshotName(const std::string& name);
+
+// Where the script's inputs go: straight into the engine, or through the window's event queue.
+class ScriptInput {
+public:
+    virtual ~ScriptInput() = default;
+    virtual void touchDown(const engine::Vec2& world) = 0;
+    virtual void touchMove(const engine::Vec2& world) = 0;
+    virtual void touchUp(const engine::Vec2& world) = 0;
+    // Pressed, then released.
+    virtual void key(engine::EventKeyboard::KeyCode code) = 0;
+    virtual void background() = 0;
+    virtual void foreground() = 0;
+};
+
+class ScriptRunner {
+public:
+    ScriptRunner(const Script& script, ScriptInput& input, const std::string& snapshotDir);
+
+    // Runs the commands that are due before the next frame; call once per frame.
+    void beforeFrame();
+    // Counts a frame that the director ran.
+    void afterFrame() { ++m_frame; }
+    bool finished() const { return m_next >= m_commands.size() && !m_drag.active; }
+    // An expectation that was not met or a snapshot that could not be written.
+    bool failed() const { return m_failures > 0; }
+    int failures() const { return m_failures; }
+
+private:
+    bool stepDrag();
+    void run(const ScriptCommand& command);
+    void snapshot(const ScriptCommand& command);
+    void expectLog(const ScriptCommand& command);
+    unsigned long long framesFor(double seconds) const;
+
+    std::vector<ScriptCommand> m_commands;
+    ScriptInput& m_input;
+    std::string m_snapshotDir;
+    size_t m_next = 0;
+    unsigned long long m_frame = 0;
+    unsigned long long m_resumeAt = 0;
+    struct Drag {
+        bool active = false;
+        engine::Vec2 from, to;
+        unsigned long long start = 0, frames = 1;
+    } m_drag;
+    int m_failures = 0;
+};

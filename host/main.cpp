@@ -1,0 +1,234 @@
+// The desktop host: the app as a device starts it. The Java part is started (when it can be) and
+// loads libgame.so, which this program links as well, so both meet the same library; then the
+// engine's start hook makes the application and launches it, and the frame loop runs until the
+// window closes, the app ends the director, a limit is reached or, without a window, the script
+// is done.
+#include <stdlib.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "EngineInput.h"
+#include "GalleryApp.h"
+#include "HostLog.h"
+#include "HostOptions.h"
+#include "HostWindow.h"
+#include "Script.h"
+#include "common/PUB_Random.h"
+#include "engine/Application.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/UserDefault.h"
+#ifdef HOST_WITH_JVM
+#include "android/launcher/JvmLauncher.h"
+#endif
+
+namespace {
+
+constexpr int kDesignWidth = 720;
+constexpr int kDesignHeight = 1280;
+// A headless run with neither a script nor a limit.
+constexpr double kDefaultHeadlessSeconds = 1.0;
+
+enum ExitCode { kOk = 0, kFailed = 1, kUsage = 2 };
+
+std::string absolute(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::path p = std::filesystem::absolute(path, ec);
+    return ec ? path : p.lexically_normal().string();
+}
+
+bool hasDisplay() {
+    const char* x = getenv("DISPLAY");
+    const char* wayland = getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wayland && *wayland);
+}
+
+// The one system locale that the engine and the Java part both report.
+std::string systemLocale(const HostOptions& o) {
+    if (!o.lang.empty()) return localeForLang(o.lang);
+    const std::string fromJava =
+        localeFromProperties(o.javaConfigFile.empty() ? std::string(HOST_DEFAULT_JAVA_CONFIG) : o.javaConfigFile);
+    if (!fromJava.empty()) return fromJava;
+    return engine::Application::getSystemLocale();
+}
+
+void startJava(const HostOptions& o, const std::string& locale, const std::string& resourceRoot) {
+#ifdef HOST_WITH_JVM
+    if (o.noJava) {
+        hostLog("running without the Java part (--no-java)");
+        return;
+    }
+    jvm::Options options;
+    options.configFile = o.javaConfigFile;
+    options.assetRoot = resourceRoot;
+    std::string error;
+    if (!jvm::start(options, &error)) {
+        hostLog("running without the Java part: %s", error.c_str());
+        return;
+    }
+    jvm::setConfig("locale", locale);
+#else
+    (void)o;
+    (void)locale;
+    (void)resourceRoot;
+#ifdef HOST_SANITIZED
+    hostLog("running without the Java part (a Java VM does not run under the sanitizers)");
+#else
+    hostLog("running without the Java part (not in this build)");
+#endif
+#endif
+}
+
+// The engine's start hook, as the device runs it. While the library registers no application of
+// its own, the host's gallery stands in.
+int launchApp() {
+    int rc = engine::Application::start();
+    if (rc != 0 && !engine::Application::getInstance()) {
+        hostLog("the library has no application; showing the gallery");
+        engine::Application::setStartHook(&makeGalleryApp);
+        rc = engine::Application::start();
+    }
+    return rc;
+}
+
+// Waits for the next frame's time; the engine itself never reads the clock.
+class FramePacer {
+public:
+    void wait(float interval) {
+        using clock = std::chrono::steady_clock;
+        const auto step = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(interval));
+        const auto now = clock::now();
+        if (!m_started || now - m_next > std::chrono::milliseconds(250)) {
+            // First frame, or far behind (a debugger, a slow frame): start counting again.
+            m_started = true;
+            m_next = now;
+        }
+        m_next += step;
+        if (m_next > now) std::this_thread::sleep_until(m_next);
+    }
+
+private:
+    bool m_started = false;
+    std::chrono::steady_clock::time_point m_next;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    HostOptions o;
+    std::string error;
+    if (!parseHostOptions(argc, argv, &o, &error)) {
+        fprintf(stderr, "host: %s\n%s", error.c_str(), hostUsage());
+        return kUsage;
+    }
+    if (o.help) {
+        fputs(hostUsage(), stdout);
+        return kOk;
+    }
+    Script script;
+    if (!o.scriptFile.empty() && !loadScript(o.scriptFile, &script, &error)) {
+        hostLog("%s", error.c_str());
+        return kUsage;
+    }
+    if (!o.configFile.empty()) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(o.configFile, ec)) {
+            hostLog("no config file %s", o.configFile.c_str());
+            return kUsage;
+        }
+        // The app reads its settings file from here.
+        setenv("GAME_CONFIG_FILE", absolute(o.configFile).c_str(), 1);
+    }
+    const std::string snapshotDir = absolute(o.snapshotDir.empty() ? std::string(".") : o.snapshotDir);
+
+    // The packaged resources; the Java part hands the same folder over again when it starts.
+    const char* resEnv = getenv("GAME_RES_ROOT");
+    const std::string resourceRoot = resEnv && *resEnv ? std::string(resEnv) : std::string(HOST_RES_ROOT);
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->setResourceRoot(resourceRoot);
+    if (!o.writableDir.empty()) {
+        files->setWritablePath(absolute(o.writableDir));
+        engine::UserDefault::getInstance()->setFilePath("");  // the store follows the folder
+    }
+    if (o.seeded) PUB_SeedRandom(o.seed);
+    const std::string locale = systemLocale(o);
+    engine::Application::setSystemLocale(locale);
+    hostLog("system locale %s", locale.c_str());
+    for (const auto& kv : script.settings) engine::UserDefault::getInstance()->setStringForKey(kv.first.c_str(), kv.second);
+
+    startJava(o, locale, resourceRoot);
+
+    EngineInput input;
+    std::unique_ptr<HostWindow> window;
+    if (!o.headless) {
+        if (!hasDisplay()) {
+            hostLog("no display; running headless");
+        } else {
+            window = std::make_unique<HostWindow>(input);
+            if (!window->open("Casual games", kDesignWidth, kDesignHeight, &error)) {
+                hostLog("no window (%s); running headless", error.c_str());
+                window.reset();
+            }
+        }
+    }
+    engine::Director* director = engine::Director::getInstance();
+    const int frameW = window ? window->width() : kDesignWidth;
+    const int frameH = window ? window->height() : kDesignHeight;
+    // The device has its GL view before the app launches; the frame is the window.
+    director->setOpenGLView(engine::GLView::createWithRect(
+        "Casual games", engine::Rect(0, 0, static_cast<float>(frameW), static_cast<float>(frameH))));
+    if (window) hostLog("window opened, %dx%d", frameW, frameH);
+
+    if (launchApp() != 0) {
+        hostLog("the app did not launch");
+        return kFailed;
+    }
+
+    std::unique_ptr<ScriptInput> queued;
+    if (window) queued = std::make_unique<HostWindow::QueuedInput>(*window);
+    ScriptRunner runner(script, queued ? *queued : static_cast<ScriptInput&>(input), snapshotDir);
+    const bool hasScript = !script.commands.empty();
+    double secondsLimit = o.seconds;
+    if (!window && o.frames < 0 && secondsLimit < 0 && !hasScript) secondsLimit = kDefaultHeadlessSeconds;
+
+    const bool untilScriptEnds = !window && o.frames < 0 && secondsLimit < 0;
+    FramePacer pacer;
+    unsigned long long frames = 0;
+    double elapsed = 0;
+    while (true) {
+        if (window && !window->pump()) {
+            hostLog("window closed");
+            break;
+        }
+        // What is due now runs before the limit is looked at, so a snapshot at the end is taken.
+        runner.beforeFrame();
+        if (window && window->closed()) {
+            hostLog("window closed");
+            break;
+        }
+        if (director->isEnded()) break;
+        const float interval = director->getAnimationInterval();
+        if (o.frames >= 0 && frames >= static_cast<unsigned long long>(o.frames)) break;
+        // Half a frame of slack: 1 s at 1/60 s is 60 frames even when the sum rounds low.
+        if (secondsLimit >= 0 && elapsed + interval / 2 >= secondsLimit) break;
+        if (untilScriptEnds && runner.finished()) break;
+        director->mainLoop();
+        runner.afterFrame();
+        ++frames;
+        elapsed += interval;
+        if (window && !director->isEnded()) {
+            window->present();
+            pacer.wait(interval);
+        }
+    }
+    if (director->isEnded()) hostLog("the app ended the director");
+    engine::UserDefault::getInstance()->flush();
+    hostLog("%llu frames, %.2f s of app time%s", frames, elapsed,
+            runner.failed() ? ", the script's checks failed" : "");
+    return runner.failed() ? kFailed : kOk;
+}

@@ -1,0 +1,322 @@
+// The desktop host run as the player and the scripts run it: the binary of this build, headless or
+// in a window under Xvfb, driven by script files, judged by its exit status, its standard error
+// and the snapshots it writes.
+#include <cairo.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/UserDefault.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct HostResult {
+    int status = -1;     // the exit status; -1 when it did not exit normally
+    std::string output;  // standard output and error
+};
+
+std::string hostBinary() {
+    const char* dir = getenv("GAME_BINARY_DIR");
+    return std::string(dir ? dir : ".") + "/host/host";
+}
+
+std::string findOnPath(const std::string& name) {
+    const char* path = getenv("PATH");
+    std::stringstream dirs(path ? path : "");
+    for (std::string dir; std::getline(dirs, dir, ':');) {
+        const std::string full = dir + "/" + name;
+        if (!dir.empty() && access(full.c_str(), X_OK) == 0) return full;
+    }
+    return std::string();
+}
+
+class HostRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/host-run-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+        ASSERT_EQ(access(hostBinary().c_str(), X_OK), 0) << "build the host first: " << hostBinary();
+    }
+    void TearDown() override {
+        std::error_code ec;
+        if (!dir.empty() && !HasFailure()) fs::remove_all(dir, ec);
+    }
+
+    std::string writeScript(const std::string& text) {
+        const std::string path = dir + "/script-" + std::to_string(scripts++) + ".txt";
+        std::ofstream(path) << text;
+        return path;
+    }
+
+    // Runs `program args...` with output to a file; a run that hangs is killed after a bound.
+    HostResult run(const std::vector<std::string>& argv) {
+        const std::string out = dir + "/output-" + std::to_string(runs++) + ".txt";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        std::vector<char*> args;
+        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        pid_t pid = -1;
+        const int rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        HostResult result;
+        if (rc != 0) {
+            ADD_FAILURE() << "cannot start " << args[0];
+            return result;
+        }
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        int wstatus = 0;
+        while (waitpid(pid, &wstatus, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                kill(pid, SIGKILL);
+                waitpid(pid, &wstatus, 0);
+                ADD_FAILURE() << "the host did not stop";
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        if (WIFEXITED(wstatus)) result.status = WEXITSTATUS(wstatus);
+        std::ifstream in(out);
+        std::ostringstream text;
+        text << in.rdbuf();
+        result.output = text.str();
+        return result;
+    }
+
+    HostResult runHeadless(const std::string& scriptText, std::vector<std::string> extra = {}) {
+        std::vector<std::string> argv = {hostBinary(), "--headless", "--writable", dir + "/writable",
+                                         "--snapshot-dir", dir + "/shots"};
+        if (!scriptText.empty()) {
+            argv.push_back("--script");
+            argv.push_back(writeScript(scriptText));
+        }
+        argv.insert(argv.end(), extra.begin(), extra.end());
+        return run(argv);
+    }
+
+    std::string shot(const std::string& name) const { return dir + "/shots/" + name + ".png"; }
+
+    std::string dir;
+    int scripts = 0;
+    int runs = 0;
+};
+
+// A pixel of a PNG at a design point (origin bottom left), as 0xRRGGBB; -1 when unreadable.
+struct Png {
+    explicit Png(const std::string& path) : surface(cairo_image_surface_create_from_png(path.c_str())) {}
+    ~Png() { cairo_surface_destroy(surface); }
+    bool ok() const { return cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS; }
+    int width() const { return cairo_image_surface_get_width(surface); }
+    int height() const { return cairo_image_surface_get_height(surface); }
+    long rgbAt(int x, int yUp) const {
+        const int y = height() - 1 - yUp;
+        if (!ok() || x < 0 || y < 0 || x >= width() || y >= height()) return -1;
+        cairo_surface_flush(surface);
+        const unsigned char* row =
+            cairo_image_surface_get_data(surface) + static_cast<size_t>(y) * cairo_image_surface_get_stride(surface);
+        uint32_t argb;
+        memcpy(&argb, row + 4 * x, 4);
+        return static_cast<long>(argb & 0xFFFFFF);
+    }
+    cairo_surface_t* surface;
+};
+
+TEST_F(HostRun, NamedSnapshotsAreWrittenAtTheDesignSizeWithTheSceneInThem) {
+    HostResult r = runHeadless("wait 0.1\nsnapshot first\ntap 360 400\nsnapshot after-tap\n");
+    ASSERT_EQ(r.status, 0) << r.output;
+    for (const char* name : {"first", "after-tap"}) {
+        Png png(shot(name));
+        ASSERT_TRUE(png.ok()) << name << "\n" << r.output;
+        EXPECT_EQ(png.width(), 720);
+        EXPECT_EQ(png.height(), 1280);
+    }
+    // The gallery's red colour layer stands at (40, 900), 240 x 160, on a dark blue ground.
+    Png png(shot("first"));
+    EXPECT_EQ(png.rgbAt(60, 920), 0xDC2828);
+    EXPECT_EQ(png.rgbAt(20, 880), 0x182030);
+    EXPECT_NE(r.output.find("host: snapshot " + shot("first")), std::string::npos) << r.output;
+}
+
+struct ScriptCase {
+    const char* what;
+    const char* script;
+    int status;
+};
+
+void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.what; }
+
+class HostScriptCase : public HostRun, public ::testing::WithParamInterface<ScriptCase> {};
+
+TEST_P(HostScriptCase, ExitStatusFollowsTheScript) {
+    const ScriptCase& c = GetParam();
+    HostResult r = runHeadless(c.script);
+    EXPECT_EQ(r.status, c.status) << c.what << "\n" << r.output;
+}
+
+const ScriptCase kScriptCases[] = {
+    {"a tap on the button reaches it", "tap 360 400\nexpect-log gallery: button tapped\n", 0},
+    {"a tap beside the button does not", "tap 120 400\nexpect-log gallery: button tapped\n", 1},
+    {"an expected line nobody logged fails the run", "wait 0.1\nexpect-log no such line at all\n", 1},
+    {"a line logged only later is not there yet", "expect-log gallery: button tapped\ntap 360 400\n", 1},
+    {"a failed expectation is not met by its own report",
+     "expect-log never logged\nexpect-log never logged\n", 1},
+    {"backspace is key 7", "key backspace\nexpect-log gallery: key 7 released\n", 0},
+    {"background and foreground reach the app",
+     "background\nwait 0.2\nforeground\nexpect-log gallery: entered background\n"
+     "expect-log gallery: will enter foreground\n",
+     0},
+    {"a drag carries the piece to its end point",
+     "# the draggable square\ndrag 540 700 300 500 0.3\nexpect-log gallery: dragged to (300, 500)\n", 0},
+    {"an unknown command is refused", "jump 1 2\n", 2},
+    {"a snapshot name cannot leave the folder", "snapshot ../outside\n", 2},
+    {"a setting among the timed inputs is refused", "wait 1\nset key value\n", 2},
+    {"a tap needs two numbers", "tap 360\n", 2},
+};
+
+// "a tap on the button reaches it" -> ATapOnTheButtonReachesIt
+std::string caseName(const ::testing::TestParamInfo<ScriptCase>& info) {
+    std::string name;
+    bool upper = true;
+    for (const char* p = info.param.what; *p; ++p) {
+        const char ch = *p;
+        if ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9')) {
+            name += upper && ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
+            upper = false;
+        } else {
+            upper = true;
+        }
+    }
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, HostScriptCase, ::testing::ValuesIn(kScriptCases), caseName);
+
+TEST_F(HostRun, BackKeyThatEndsTheDirectorEndsTheRunAtOnce) {
+    HostResult r = runHeadless("key back\nwait 100\nsnapshot too-late\n");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("host: the app ended the director"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("host: 0 frames"), std::string::npos) << r.output;
+    EXPECT_FALSE(fs::exists(shot("too-late")));
+}
+
+TEST_F(HostRun, ScriptSettingsAreInTheStoreWhenTheAppRuns) {
+    HostResult r = runHeadless("set host_test_gold 4242\nset host_test_name two words\n");
+    ASSERT_EQ(r.status, 0) << r.output;
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    store->setFilePath(dir + "/writable/UserDefault.sqlite");
+    EXPECT_EQ(store->getIntegerForKey("host_test_gold"), 4242);
+    EXPECT_EQ(store->getStringForKey("host_test_name"), "two words");
+    store->close();
+}
+
+TEST_F(HostRun, LimitsStopAHeadlessRunAtTheirFrame) {
+    const struct {
+        const char* option;
+        const char* value;
+        const char* frames;
+    } cases[] = {{"--frames", "7", "host: 7 frames"}, {"--seconds", "0.5", "host: 30 frames"}};
+    for (const auto& c : cases) {
+        HostResult r = runHeadless("", {c.option, c.value});
+        EXPECT_EQ(r.status, 0) << r.output;
+        EXPECT_NE(r.output.find(c.frames), std::string::npos) << c.option << "\n" << r.output;
+    }
+}
+
+TEST_F(HostRun, OneLocaleComesFromTheLanguageOptionOrTheJavaPartsProperties) {
+    const std::string properties = dir + "/java.properties";
+    std::ofstream(properties) << "# a device set to Japanese\nlocale = ja_JP\n";
+    const struct {
+        std::vector<std::string> args;
+        const char* line;
+    } cases[] = {
+        {{"--lang", "ft"}, "host: system locale zh_TW"},
+        {{"--lang", "zh"}, "host: system locale zh_CN"},
+        {{"--lang", "fr_FR"}, "host: system locale fr_FR"},
+        {{"--java-config", properties}, "host: system locale ja_JP"},
+        {{"--java-config", properties, "--lang", "en"}, "host: system locale en_US"},
+    };
+    for (const auto& c : cases) {
+        HostResult r = runHeadless("", c.args);
+        EXPECT_EQ(r.status, 0) << r.output;
+        EXPECT_NE(r.output.find(c.line), std::string::npos) << c.line << "\n" << r.output;
+    }
+}
+
+TEST_F(HostRun, BadCommandLinesAreRefusedBeforeTheAppStarts) {
+    const std::vector<std::string> cases[] = {
+        {"--config", dir + "/no-such-file"},
+        {"--frames", "3", "--seconds", "1"},
+        {"--seconds", "soon"},
+        {"--lang", "zh/../../x"},
+        {"--script", dir + "/no-such-script"},
+        {"--what"},
+    };
+    for (const auto& args : cases) {
+        HostResult r = runHeadless("", args);
+        EXPECT_EQ(r.status, 2) << args[0] << "\n" << r.output;
+        EXPECT_EQ(r.output.find("gallery: launched"), std::string::npos) << args[0] << "\n" << r.output;
+    }
+}
+
+// ---- in a window, under Xvfb ----
+
+class HostWindowRun : public HostRun {
+protected:
+    void SetUp() override {
+        HostRun::SetUp();
+        xvfbRun = findOnPath("xvfb-run");
+        if (xvfbRun.empty()) GTEST_SKIP() << "xvfb-run is not installed";
+    }
+    HostResult runInWindow(const std::string& scriptText) {
+        // Parallel runs start their search for a free display at different numbers.
+        const std::string first = std::to_string(200 + getpid() % 20000);
+        return run({xvfbRun, "-a", "-n", first, "-s", "-screen 0 1280x1024x24", hostBinary(), "--writable",
+                    dir + "/writable", "--snapshot-dir", dir + "/shots", "--seconds", "1.5", "--script",
+                    writeScript(scriptText)});
+    }
+    std::string xvfbRun;
+};
+
+TEST_F(HostWindowRun, ScriptedTapArrivesAsATouchThroughTheWindow) {
+    HostResult r = runInWindow("wait 0.2\ntap 360 400\nexpect-log gallery: button tapped\nsnapshot window\n");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("host: window opened"), std::string::npos) << r.output;
+    Png png(shot("window"));
+    EXPECT_TRUE(png.ok()) << r.output;
+    EXPECT_EQ(png.width(), 720);
+}
+
+TEST_F(HostWindowRun, TapBesideTheButtonMissesItThroughTheWindow) {
+    HostResult r = runInWindow("wait 0.2\ntap 120 400\nexpect-log gallery: button tapped\n");
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find("host: window opened"), std::string::npos) << r.output;
+}
+
+TEST_F(HostWindowRun, BackKeyClosesTheWindowCleanly) {
+    HostResult r = runInWindow("wait 0.1\nkey back\nwait 5\n");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("host: the app ended the director"), std::string::npos) << r.output;
+}
+
+}  // namespace
