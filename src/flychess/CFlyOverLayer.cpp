@@ -3,12 +3,16 @@
 #include <cstdio>
 
 #include "common/PUB_FeatureSwitch.h"
+#include "common/PUB_String.h"
+#include "common/QuenzilAd.h"
+#include "common/QuenzilCommon.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
 #include "engine/ui/GUIReader.h"
 #include "engine/ui/Helper.h"
 #include "flychess/FlyChessRestart.h"
+#include "shell/ShareRewards.h"
 
 namespace {
 
@@ -35,8 +39,16 @@ engine::Vec2 CFlyOverLayer::RowPosition(int rank) {
     return rank >= 1 && rank <= 4 ? kRows[rank - 1] : engine::Vec2();
 }
 
+// The online parameter "tolmaruneshowads" when it reads as a number, else every time.
+static int InterstitialFrequency() {
+    const std::string value = quenzil::common::getOnlineConfigParams("tolmaruneshowads");
+    int n = 0;
+    return PUB_atoi(value.c_str(), n) == 0 ? n : 1;
+}
+
 bool CFlyOverLayer::init(int* ranks, int* kinds, int* numbers, std::function<void(int)>) {
     if (!engine::Layer::init() || !ranks || !kinds || !numbers) return false;
+    QuenzilAd::hideBanner();
     engine::ui::Widget* root = engine::ui::GUIReader::getInstance()->widgetFromJsonFile("FC_OverScene9.json");
     if (!root) return false;
     root->setContentSize(engine::Director::getInstance()->getVisibleSize());
@@ -77,6 +89,7 @@ bool CFlyOverLayer::init(int* ranks, int* kinds, int* numbers, std::function<voi
             [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) { TouchEventBtn(sender, type); });
         if (tag == OVER_SHARE) button->setVisible(PUB_IsShowShare());
     }
+    QuenzilAd::showInterstitial(InterstitialFrequency());
     return true;
 }
 
@@ -87,9 +100,10 @@ void CFlyOverLayer::TouchEventBtn(engine::Ref* sender, engine::ui::Widget::Touch
     engine::RefPtr<CFlyOverLayer> keep(this);
     switch (button->getTag()) {
     case OVER_SHARE:
-        engine::log("FlyOverLayer: sharing is not available");
+        shareApp(-1);
         break;
     case OVER_AGAIN:
+        QuenzilAd::showBanner(1);
         if (ReplayStoredVariant(getParent())) removeFromParent();
         break;
     case OVER_HOME:

@@ -1,6 +1,7 @@
 #include "flychess/CPauseLayerFly.h"
 
 #include "common/PUB_FeatureSwitch.h"
+#include "common/QuenzilAd.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
@@ -13,6 +14,7 @@
 #include "engine/ui/Layout.h"
 #include "flychess/FlyChessSound.h"
 #include "flychess/FlyDialogTouch.h"
+#include "shell/ShareRewards.h"
 
 namespace {
 
@@ -86,9 +88,7 @@ bool CPauseLayerFly::init(int variant, int* kinds, ResultCallback cb) {
     return true;
 }
 
-void CPauseLayerFly::ShowAds() {
-    // The interstitial (frequency 1) is asked of the advertising bridge here.
-}
+void CPauseLayerFly::ShowAds() { QuenzilAd::showInterstitial(1); }
 
 void CPauseLayerFly::RefreshSoundButton() {
     if (engine::ui::Button* sound = buttonByTag(m_layoutFrame, PAUSE_SOUND))
@@ -114,7 +114,7 @@ void CPauseLayerFly::TouchEventBtn(engine::ui::Widget* sender) {
         RefreshSoundButton();
         break;
     case PAUSE_SHARE:
-        engine::log("PauseLayer: sharing is not available");
+        shareApp(-1);
         break;
     case PAUSE_CLOSE:
         Close();

@@ -2,6 +2,7 @@
 // remove button's state, the sound switch.
 #include <vector>
 
+#include "android/native/ShareKit.h"
 #include "common_chess_support.h"
 #include "engine/UserDefault.h"
 #include "engine/ui/Button.h"
@@ -133,10 +134,12 @@ TEST_F(PauseDialog, HomeAndShareReportNothingAndKeepTheDialog) {
     CPauseLayerFly* dialog = open(0);
     // Without the Java part the share switch is on.
     EXPECT_TRUE(button(dialog, 6)->isVisible());
+    ShareKit::clearCalls();
     tapNode(button(dialog, 3));
     tapNode(button(dialog, 6));
     EXPECT_TRUE(codes.empty());
     EXPECT_TRUE(isOpen());
+    EXPECT_FALSE(ShareKit::calls().empty()) << "the share button must share the app";
 }
 
 }  // namespace

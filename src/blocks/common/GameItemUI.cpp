@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "common/QuenzilAd.h"
 #include "common/UserHelper.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
@@ -10,6 +11,7 @@
 #include "engine/ui/Helper.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
+#include "shell/MyUserHelper.h"
 
 namespace {
 
@@ -65,7 +67,7 @@ bool GameItemUI::init() {
     m_cancel = seek<engine::ui::Button>(m_root, "btn_cancel");
     if (description) description->setVisible(false);
     // The note line leads to the ads wall: shown only where the ad layer offers one.
-    if (m_note) m_note->setVisible(false);
+    if (m_note) m_note->setVisible(QuenzilAd::isSupportAdsWall());
 
     if (m_ok) {
         m_ok->loadTextures(kOkPicture, "", "");
@@ -102,6 +104,7 @@ void GameItemUI::showGameItem2(const char* title, const char* info, const char* 
     if (m_info) m_info->setTextAreaSize(engine::Size(500, noteLength <= kShortNote ? 180 : 225));
     setText(m_note, note);
     setText(m_price, priceText);
+    setText(m_userGold, std::to_string(ns_common::MyUserHelper::getInstance()->getTotalUserGold()).c_str());
     if (m_picture && picture && picture[0] != '\0') m_picture->loadTexture(picture);
     m_onAccept = onAccept;
     setVisible(true);

@@ -11,6 +11,7 @@
 #include "engine/ui/Helper.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
+#include "shell/MyUserHelper.h"
 
 namespace {
 
@@ -71,11 +72,14 @@ TEST_F(ItemDialog, showsTheItemAndOkRunsTheAcceptHandlerThenHides) {
     item.name = "Lucky";
     item.info = "Clears a group";
     item.note = std::string(44, 'n');
+    ns_common::MyUserHelper::getInstance()->changeUserGold(
+        1234 - ns_common::MyUserHelper::getInstance()->getTotalUserGold());
     dialog->showGameItem(item, "50", accept);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(widget<engine::ui::Text>("txt_item_title")->getString(), "Lucky");
     EXPECT_EQ(widget<engine::ui::Text>("txt_item_info")->getString(), "Clears a group");
     EXPECT_EQ(widget<engine::ui::Text>("txt_item_price")->getString(), "50");
+    EXPECT_EQ(widget<engine::ui::Text>("txt_user_gold")->getString(), "1234") << "the player's gold";
     EXPECT_EQ(widget<engine::ui::ImageView>("img_item")->getRenderFile(), "item_ico_lucky.png");
     EXPECT_EQ(widget<engine::ui::Text>("txt_item_info")->getTextAreaSize().height, 180.f);
 
