@@ -7,7 +7,7 @@
 #include <string>
 
 #include "common/MD5.h"
-#include "common_tempdir.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -77,7 +77,7 @@ TEST(Md5, FeedingInPiecesOfAnySizeGivesTheSameDigest)
 
 TEST(Md5, FileDigestIsTheDigestOfItsContent)
 {
-    common_test::WritableTempDir dir;
+    support::WritableTempDir dir;
     std::string content(5000, '\0');
     for (size_t i = 0; i < content.size(); ++i) {
         content[i] = static_cast<char>(i % 251);

@@ -10,9 +10,9 @@
 
 #include "common/CFileRD.h"
 #include "common/PUB_Random.h"
-#include "common_tempdir.h"
+#include "support/TempDir.h"
 
-using common_test::WritableTempDir;
+using support::WritableTempDir;
 
 namespace {
 

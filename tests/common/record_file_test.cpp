@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "common/CFileRD.h"
-#include "common_tempdir.h"
+#include "support/TempDir.h"
 #include "support/FileReplaceCounter.h"
 
-using common_test::WritableTempDir;
+using support::WritableTempDir;
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/FileUtils.h"
-#include "services_tempdir.h"
+#include "support/TempDir.h"
 
 using engine::FileUtils;
-using services_test::TempDir;
+using support::TempDir;
 
 namespace {
 

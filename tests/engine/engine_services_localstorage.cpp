@@ -4,9 +4,9 @@
 
 #include "engine/LocalStorage.h"
 #include "engine/Log.h"
-#include "services_tempdir.h"
+#include "support/TempDir.h"
 
-using services_test::TempDir;
+using support::TempDir;
 
 namespace {
 

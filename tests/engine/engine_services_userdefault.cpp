@@ -8,10 +8,10 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/UserDefault.h"
-#include "services_tempdir.h"
+#include "support/TempDir.h"
 
 using engine::UserDefault;
-using services_test::TempDir;
+using support::TempDir;
 
 namespace {
 
