@@ -123,23 +123,24 @@ jclass CVykJniHelper::_VykGetClassID(const char* className) {
     return cls;
 }
 
-bool CVykJniHelper::getStaticMethodInfo(VykJniMethodInfo_& methodinfo, const char* className,
-                                        const char* methodName, const char* paramCode) {
-    if (!className || !methodName || !paramCode) return false;
-    JNIEnv* env = getEnv();
+namespace {
+// The three lookups differ only in how the class is found and which kind of method id is asked.
+template <typename FindClass, typename GetMethodID>
+bool lookUpMethod(VykJniMethodInfo_& methodinfo, JNIEnv* env, const char* className, const char* methodName,
+                  const char* paramCode, const char* kind, FindClass findClass, GetMethodID getMethodID) {
     if (!env) {
         VYK_LOGE("Failed to get JNIEnv");
         return false;
     }
-    jclass classID = _VykGetClassID(className);
+    jclass classID = findClass(className);
     if (!classID) {
         VYK_LOGE("Failed to find class %s", className);
         env->ExceptionClear();
         return false;
     }
-    jmethodID methodID = env->GetStaticMethodID(classID, methodName, paramCode);
+    jmethodID methodID = getMethodID(classID, methodName, paramCode);
     if (!methodID) {
-        VYK_LOGE("Failed to find static method id of %s", methodName);
+        VYK_LOGE("Failed to find %smethod id of %s", kind, methodName);
         env->ExceptionClear();
         env->DeleteLocalRef(classID);
         return false;
@@ -148,60 +149,37 @@ bool CVykJniHelper::getStaticMethodInfo(VykJniMethodInfo_& methodinfo, const cha
     methodinfo.classID = classID;
     methodinfo.methodID = methodID;
     return true;
+}
+}  // namespace
+
+bool CVykJniHelper::getStaticMethodInfo(VykJniMethodInfo_& methodinfo, const char* className,
+                                        const char* methodName, const char* paramCode) {
+    if (!className || !methodName || !paramCode) return false;
+    JNIEnv* env = getEnv();
+    return lookUpMethod(
+        methodinfo, env, className, methodName, paramCode, "static ",
+        [](const char* name) { return _VykGetClassID(name); },
+        [env](jclass c, const char* m, const char* sig) { return env->GetStaticMethodID(c, m, sig); });
 }
 
 bool CVykJniHelper::getMethodInfo(VykJniMethodInfo_& methodinfo, const char* className,
                                   const char* methodName, const char* paramCode) {
     if (!className || !methodName || !paramCode) return false;
     JNIEnv* env = getEnv();
-    if (!env) {
-        VYK_LOGE("Failed to get JNIEnv");
-        return false;
-    }
-    jclass classID = _VykGetClassID(className);
-    if (!classID) {
-        VYK_LOGE("Failed to find class %s", className);
-        env->ExceptionClear();
-        return false;
-    }
-    jmethodID methodID = env->GetMethodID(classID, methodName, paramCode);
-    if (!methodID) {
-        VYK_LOGE("Failed to find method id of %s", methodName);
-        env->ExceptionClear();
-        env->DeleteLocalRef(classID);
-        return false;
-    }
-    methodinfo.env = env;
-    methodinfo.classID = classID;
-    methodinfo.methodID = methodID;
-    return true;
+    return lookUpMethod(
+        methodinfo, env, className, methodName, paramCode, "",
+        [](const char* name) { return _VykGetClassID(name); },
+        [env](jclass c, const char* m, const char* sig) { return env->GetMethodID(c, m, sig); });
 }
 
 bool CVykJniHelper::getMethodInfo_DefaultClassLoader(VykJniMethodInfo_& methodinfo, const char* className,
                                                      const char* methodName, const char* paramCode) {
     if (!className || !methodName || !paramCode) return false;
     JNIEnv* env = getEnv();
-    if (!env) {
-        VYK_LOGE("Failed to get JNIEnv");
-        return false;
-    }
-    jclass classID = env->FindClass(className);
-    if (!classID) {
-        VYK_LOGE("Failed to find class %s", className);
-        env->ExceptionClear();
-        return false;
-    }
-    jmethodID methodID = env->GetMethodID(classID, methodName, paramCode);
-    if (!methodID) {
-        VYK_LOGE("Failed to find method id of %s", methodName);
-        env->ExceptionClear();
-        env->DeleteLocalRef(classID);
-        return false;
-    }
-    methodinfo.env = env;
-    methodinfo.classID = classID;
-    methodinfo.methodID = methodID;
-    return true;
+    return lookUpMethod(
+        methodinfo, env, className, methodName, paramCode, "",
+        [env](const char* name) { return env->FindClass(name); },
+        [env](jclass c, const char* m, const char* sig) { return env->GetMethodID(c, m, sig); });
 }
 
 std::string CVykJniHelper::jstring2string(jstring str) {
