@@ -1,0 +1,51 @@
+#include "flychess/CFlyingChessScene.h"
+
+#include "common/Stat.h"
+#include "engine/Log.h"
+#include "flychess/CFlyingChessLayer.h"
+
+CFlyingChessScene* CFlyingChessScene::create() { return engine::createInstance<CFlyingChessScene>(); }
+
+bool CFlyingChessScene::init() {
+    if (!CBaseScene::init()) return false;
+    CFlyingChessLayer* layer = CFlyingChessLayer::create();
+    if (!layer) return false;
+    addChild(layer);
+
+    auto* listener = engine::EventListenerKeyboard::create();
+    listener->onKeyReleased = [this](engine::EventKeyboard::KeyCode code, engine::Event* event) {
+        onKeyReleased(code, event);
+    };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    return true;
+}
+
+CFlyingChessLayer* CFlyingChessScene::GetGameLayer() const {
+    return dynamic_cast<CFlyingChessLayer*>(getChildByName("FlyChessLayer"));
+}
+
+void CFlyingChessScene::EnterBackGround() { Stat_GameStopTime("fly_chess"); }
+
+void CFlyingChessScene::EnterForeGround() { Stat_GameStartTime(); }
+
+void CFlyingChessScene::onKeyReleased(engine::EventKeyboard::KeyCode code, engine::Event*) {
+    if (code != engine::EventKeyboard::KeyCode::KEY_BACK && code != engine::EventKeyboard::KeyCode::KEY_BACKSPACE)
+        return;
+    CFlyingChessLayer* layer = GetGameLayer();
+    engine::Node* guide = getChildByName("GuideUiLayer");
+    if (!guide && layer) guide = layer->getChildByName("GuideUiLayer");
+    engine::Node* dialog = guide;
+    if (!dialog) dialog = getChildByName("PauseLayer");
+    if (!dialog) dialog = getChildByName("TipLayerName");
+    if (dialog) {
+        dialog->removeFromParent();
+        if (layer) layer->Pause(false);
+        return;
+    }
+    if (layer && layer->IsInMotion()) {
+        layer->RequestExitAfterMove();
+        return;
+    }
+    // The game is saved after every move, so leaving loses nothing.
+    engine::log("FlyChessScene: the start menu is not available");
+}

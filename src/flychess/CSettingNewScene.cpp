@@ -1,0 +1,30 @@
+#include "flychess/CSettingNewScene.h"
+
+#include "engine/Log.h"
+#include "flychess/CSettingNewLayer.h"
+
+CSettingNewScene* CSettingNewScene::create() { return engine::createInstance<CSettingNewScene>(); }
+
+bool CSettingNewScene::init() {
+    if (!CBaseScene::init()) return false;
+    CSettingNewLayer* layer = CSettingNewLayer::create();
+    if (!layer) return false;
+    addChild(layer);
+
+    auto* listener = engine::EventListenerKeyboard::create();
+    listener->onKeyReleased = [this](engine::EventKeyboard::KeyCode code, engine::Event* event) {
+        onKeyReleased(code, event);
+    };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    return true;
+}
+
+void CSettingNewScene::onKeyReleased(engine::EventKeyboard::KeyCode code, engine::Event*) {
+    if (code != engine::EventKeyboard::KeyCode::KEY_BACK && code != engine::EventKeyboard::KeyCode::KEY_BACKSPACE)
+        return;
+    if (engine::Node* prompt = getChildByName("BallReputationName")) {
+        prompt->removeFromParent();
+        return;
+    }
+    engine::log("SettingNewScene: the start menu is not available");
+}
