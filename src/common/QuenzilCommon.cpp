@@ -11,6 +11,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/UserDefault.h"
+#include "shell/VykReputation.h"
 
 bool g_IsGoogleApp = false;
 
@@ -49,6 +50,7 @@ void initApp() {
     if (settings->getIntegerForKey(kFirstPlayTimeKey, 0) == 0)
         settings->setIntegerForKey(kFirstPlayTimeKey, static_cast<int>(PUB_GetCurrentTime()));
     g_IsGoogleApp = getAppChannel() == "google";
+    VYK_SynReputationOnlineConfig();
     s_appInited = true;
 }
 

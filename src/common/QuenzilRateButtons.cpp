@@ -4,14 +4,18 @@
 #include "common/QuenzilCommon.h"
 #include "common/QuenzilShareAndroid.h"
 #include "common/ShareSettings.h"
+#include "engine/Director.h"
 #include "engine/Log.h"
+#include "engine/Scene.h"
 #include "engine/ui/Widget.h"
+#include "shell/GameReputationLayer.h"
 
 namespace {
 
 const int kCommentTagBase = 650;
 const int kLikeTagBase = 660;
 const int kStorePageTag = 651;
+const int kPromptTag = 652;
 const int kLikePageTag = 661;
 
 void onTouched(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
@@ -20,6 +24,14 @@ void onTouched(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
     if (!button) return;
     switch (button->getTag()) {
         case kStorePageTag: quenzil::common::gotoAppStore(quenzil::common::getAppPkgName().c_str(), ""); break;
+        case kPromptTag: {
+            // The rate-the-app prompt at once, whatever its rule says.
+            engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+            if (!scene) break;
+            s_forceShowReputation = true;
+            if (GameReputationLayer* prompt = GameReputationLayer::create()) scene->addChild(prompt, 999);
+            break;
+        }
         case kLikePageTag: {
             const ShareSettings s = GetShareSettings();
             if (!PUB_openAppScheme(s.likeAppPackage.c_str(), s.likePageUrl.c_str()))

@@ -15,6 +15,7 @@
 #include "engine/Log.h"
 #include "engine/Scheduler.h"
 #include "engine/UserDefault.h"
+#include "shell/VykReputation.h"
 
 namespace quenzil {
 namespace common {
@@ -33,9 +34,8 @@ const unsigned int kTickWindowMs = 600001;
 
 engine::UserDefault* settings() { return engine::UserDefault::getInstance(); }
 
-// The rating rules' mode (0 no rating, 1 a plain prompt, 2 rate to unlock). Until the rating
-// rules are built it reads as their starting mode.
-int currentRatingMode() { return 1; }
+// The rating rules' mode (0 no rating, 1 a plain prompt, 2 rate to unlock).
+int currentRatingMode() { return VYK_GetReputationConfig(); }
 
 struct ShareKeys {
     std::string date;

@@ -12,6 +12,7 @@
 #include "engine/ui/GUIReader.h"
 #include "engine/ui/Helper.h"
 #include "flychess/FlyChessRestart.h"
+#include "shell/GameReputationLayer.h"
 #include "shell/ShareRewards.h"
 
 namespace {
@@ -89,7 +90,7 @@ bool CFlyOverLayer::init(int* ranks, int* kinds, int* numbers, std::function<voi
             [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) { TouchEventBtn(sender, type); });
         if (tag == OVER_SHARE) button->setVisible(PUB_IsShowShare());
     }
-    QuenzilAd::showInterstitial(InterstitialFrequency());
+    if (!GameReputationLayer::showReputationDialog(this, 1, 3)) QuenzilAd::showInterstitial(InterstitialFrequency());
     return true;
 }
 

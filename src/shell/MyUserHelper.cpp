@@ -13,8 +13,8 @@
 #include "common/CFileRD.h"
 #include "common/PUB_String.h"
 #include "common/PUB_Time.h"
-#include "common/QuenzilReward.h"
 #include "engine/UserDefault.h"
+#include "shell/GameReputationLayer.h"
 
 namespace ns_common {
 
@@ -63,12 +63,9 @@ int todayOfMonth() {
 
 engine::UserDefault* settings() { return engine::UserDefault::getInstance(); }
 
-// The rating rules' mode: 0 no rating, 1 a plain prompt, 2 rate to unlock. This store reads it
-// here and nowhere else; until the rating rules are built it reads as their starting mode.
-int ratingMode() { return 1; }
-
-// Rate-to-unlock while the platform's comment reward has not been given.
-bool ratingStillWanted() { return ratingMode() == 2 && !quenzil::common::isRewardComment(); }
+// Rate-to-unlock (rating mode 2) while the platform's comment reward has not been given. This
+// store asks the rating rules here and nowhere else.
+bool ratingStillWanted() { return GameReputationLayer::needReputation(); }
 
 }  // namespace
 

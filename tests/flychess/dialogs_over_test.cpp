@@ -4,6 +4,7 @@
 
 #include "common_chess_support.h"
 #include "engine/Sprite.h"
+#include "engine/UserDefault.h"
 #include "flychess/CFlyDefaultCfg.h"
 #include "flychess/CFlyOverLayer.h"
 
@@ -11,6 +12,11 @@ namespace {
 
 class ResultBoard : public chess_test::ChessScreen {
 protected:
+    void SetUp() override {
+        chess_test::ChessScreen::SetUp();
+        // The player gave feedback from the rating prompt: no prompt covers the board's buttons.
+        engine::UserDefault::getInstance()->setIntegerForKey("VYK_COMMENT_FEEDBACK", 1);
+    }
     CFlyOverLayer* open(std::vector<int> ranks, std::vector<int> kinds, std::vector<int> numbers) {
         CFlyOverLayer* board = CFlyOverLayer::create(ranks.data(), kinds.data(), numbers.data(), nullptr);
         EXPECT_NE(board, nullptr);

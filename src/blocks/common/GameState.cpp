@@ -5,16 +5,18 @@
 
 #include "common/PUB_FeatureSwitch.h"
 #include "common/PUB_Time.h"
+#include "common/QuenzilAd.h"
+#include "shell/GameReputationLayer.h"
 
 namespace {
 GameStates g_gameState = GAMESTATE_LEVEL_END;
 }
 
 bool Tetris_OverShow(int flag, engine::Node* node) {
-    (void)node;
     const int region = PUB_getAppLocal();
     const bool acts = (flag != 0 && region == 1) || (flag == 0 && region == 0);
     if (!acts) return false;
+    if (!GameReputationLayer::showReputationDialog(node, 3, 3)) QuenzilAd::showInterstitial(1);
     return true;
 }
 

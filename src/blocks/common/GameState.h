@@ -18,7 +18,8 @@ enum GameStates : int {
 
 // Called with flag 1 when a game ends and with 0 from the game-over dialogs' interstitial
 // callbacks; acts only when the flag matches the build region (1 in this app, so only the
-// game-end calls). True when it acted.
+// game-end calls): the rate-the-app prompt over node when it is due, else an interstitial. True
+// when it acted.
 bool Tetris_OverShow(int flag, engine::Node* node);
 
 void setGameState(GameStates state);
