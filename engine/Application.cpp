@@ -97,6 +97,8 @@ std::string Application::getCurrentLanguageCode() {
 
 Platform Application::getTargetPlatform() { return Platform::OS_ANDROID; }
 
+int Application::getCurrentLanguageEx() { return 0; }
+
 void Application::setSystemLocale(const std::string& locale) {
     std::lock_guard<std::mutex> lock(localeMutex());
     localeText() = locale;

@@ -60,6 +60,10 @@ public:
     virtual std::string getCurrentLanguageCode();
     // The library is an Android library; the stand-in reports Android.
     virtual Platform getTargetPlatform();
+    // The app's extended language code (1 simplified Chinese, 2 traditional Chinese, 3 Japanese,
+    // 4 Spanish, 5 Mexican Spanish, 6 Hindi, 7 Indonesian, 8 Vietnamese, 0 any other). The app's
+    // application object answers it from the Java part's locale; the base knows none and answers 0.
+    virtual int getCurrentLanguageEx();
 
     // The system locale that the language queries read. The host and tests set it; until then it is
     // the environment's LANG.

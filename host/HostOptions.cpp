@@ -46,6 +46,7 @@ const char* hostUsage() {
            "  --config FILE         the app's settings file (handed on as GAME_CONFIG_FILE)\n"
            "  --java-config FILE    the Java part's properties (default: android/config/default.properties)\n"
            "  --no-java             run without the Java part\n"
+           "  --gallery             the host's own gallery scene instead of the app\n"
            "  --lang CODE           system locale of the engine and the Java part: zh, ft, ja, en or a\n"
            "                        locale such as zh_CN (default: the Java part's properties)\n"
            "  --snapshot-dir DIR    where the script's snapshots go (default: the current folder)\n"
@@ -78,6 +79,8 @@ bool parseHostOptions(int argc, char** argv, HostOptions* o, std::string* error)
             o->help = true;
         } else if (arg == "--no-java") {
             o->noJava = true;
+        } else if (arg == "--gallery") {
+            o->gallery = true;
         } else if (arg == "--seconds") {
             if (!value(&v)) return false;
             if (!parseNumber(v, &o->seconds) || o->seconds < 0) {

@@ -6,6 +6,7 @@ struct HostOptions {
     bool headless = false;
     bool help = false;
     bool noJava = false;
+    bool gallery = false;  // the host's own gallery instead of the app
     // At most one of the two limits; negative: not given.
     double seconds = -1;
     long long frames = -1;

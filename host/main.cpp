@@ -85,8 +85,9 @@ void startJava(const HostOptions& o, const std::string& locale, const std::strin
 }
 
 // The engine's start hook, as the device runs it. While the library registers no application of
-// its own, the host's gallery stands in.
-int launchApp() {
+// its own, or when asked for, the host's gallery stands in.
+int launchApp(bool gallery) {
+    if (gallery) engine::Application::setStartHook(&makeGalleryApp);
     int rc = engine::Application::start();
     if (rc != 0 && !engine::Application::getInstance()) {
         hostLog("the library has no application; showing the gallery");
@@ -184,7 +185,7 @@ int main(int argc, char** argv) {
         "Casual games", engine::Rect(0, 0, static_cast<float>(frameW), static_cast<float>(frameH))));
     if (window) hostLog("window opened, %dx%d", frameW, frameH);
 
-    if (launchApp() != 0) {
+    if (launchApp(o.gallery) != 0) {
         hostLog("the app did not launch");
         return kFailed;
     }

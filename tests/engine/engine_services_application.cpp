@@ -53,6 +53,7 @@ RecordingApp* g_made = nullptr;
 
 TEST_F(ApplicationTest, StartHookMakesTheAppOnceAndLaunchesIt) {
     ASSERT_EQ(Application::getInstance(), nullptr);
+    Application::setStartHook(nullptr);  // the library registers the app's own maker when it loads
     EXPECT_EQ(Application::start(), 1);  // no maker yet
     Application::setStartHook([]() -> Application* { return g_made = new RecordingApp(); });
     EXPECT_EQ(Application::start(), 0);

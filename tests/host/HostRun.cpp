@@ -105,7 +105,7 @@ protected:
     }
 
     HostResult runHeadless(const std::string& scriptText, std::vector<std::string> extra = {}) {
-        std::vector<std::string> argv = {hostBinary(), "--headless", "--writable", dir + "/writable",
+        std::vector<std::string> argv = {hostBinary(), "--headless", "--gallery", "--writable", dir + "/writable",
                                          "--snapshot-dir", dir + "/shots"};
         if (!scriptText.empty()) {
             argv.push_back("--script");
@@ -291,7 +291,7 @@ protected:
     HostResult runInWindow(const std::string& scriptText) {
         // Parallel runs start their search for a free display at different numbers.
         const std::string first = std::to_string(200 + getpid() % 20000);
-        return run({xvfbRun, "-a", "-n", first, "-s", "-screen 0 1280x1024x24", hostBinary(), "--writable",
+        return run({xvfbRun, "-a", "-n", first, "-s", "-screen 0 1280x1024x24", hostBinary(), "--gallery", "--writable",
                     dir + "/writable", "--snapshot-dir", dir + "/shots", "--seconds", "1.5", "--script",
                     writeScript(scriptText)});
     }

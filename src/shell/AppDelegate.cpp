@@ -1,0 +1,123 @@
+#include "shell/AppDelegate.h"
+
+#include <new>
+
+#include "blocks/common/TetrisTextLoader.h"
+#include "common/PUB_String.h"
+#include "common/QuenzilCommon.h"
+#include "engine/AudioEngine.h"
+#include "engine/FileUtils.h"
+#include "engine/UserDefault.h"
+#include "flychess/FlyChessTexts.h"
+#include "shell/CAppConfig.h"
+#include "shell/CBaseScene.h"
+#include "shell/CStartScene.h"
+#include "shell/LanguageCodes.h"
+#include "shell/MyUserHelper.h"
+#include "shell/ShareRewards.h"
+
+namespace {
+
+const char* const kGiveGoldKey = "giveGold";
+const int kFirstRunGold = 300;
+const float kTallFrameRatio = 1.5f;
+
+// Settings of the app's config file.
+const char* const kWindowTitleKey = "window_title";
+const char* const kDefaultWindowTitle = "Casual games";
+const char* const kStoreUrlKey = "share_store_url";
+
+engine::Application* makeAppDelegate() { return new (std::nothrow) AppDelegate(); }
+
+// The engine's start hook makes the app's one application object (the engine owns it).
+const bool kStartHookSet = (engine::Application::setStartHook(&makeAppDelegate), true);
+
+}  // namespace
+
+AppDelegate::AppDelegate() {
+    engine::UserDefault* settings = engine::UserDefault::getInstance();
+    if (!settings->getBoolForKey(kGiveGoldKey, false)) {
+        ns_common::MyUserHelper::getInstance()->changeUserGold(kFirstRunGold);
+        settings->setBoolForKey(kGiveGoldKey, true);
+    }
+}
+
+AppDelegate::~AppDelegate() = default;
+
+int AppDelegate::getCurrentLanguageEx() { return ::getCurrentLanguageEx(); }
+
+std::vector<std::string> AppDelegate::searchPaths(const std::string& language) {
+    const char* const L = language.c_str();
+    struct Entry {
+        const char* folder;
+        const char* sub;  // null: the folder itself
+    };
+    const Entry entries[] = {
+        {"free_skin1", "pub"},    {"free_skin1", L},        {"clik_addone", "pub"},   {"clik_addone", L},
+        {"star_skins", "pub"},    {"star_skins", L},        {"qorvex_skin1", "pub"},  {"qorvex_skin1", L},
+        {"PublicRes", "pub"},     {"PublicRes", L},         {"FlyingChessSkin6", nullptr},
+        {"FlyingChessSkin6", "pub"}, {"FlyingChessSkin6", L}, {"FlyingChessSkin6", "zh"},
+        {"PublicRes", "zh"},      {"qorvex_skin1", "zh"},   {"free_skin1", "zh"},     {"star_skins", "zh"},
+        {"clik_addone", "zh"},
+    };
+    std::vector<std::string> paths;
+    for (const Entry& e : entries)
+        paths.push_back(e.sub ? PUB_strformat("%s/%s", e.folder, e.sub) : std::string(e.folder));
+    for (const char* sub : {"pub", L, "zh"}) paths.push_back(PUB_strformat("NetFlyingChess/%s", sub));
+    return paths;
+}
+
+engine::ResolutionPolicy AppDelegate::resolutionPolicy(const engine::Size& frame) {
+    if (frame.width > 0 && frame.height / frame.width < kTallFrameRatio) return engine::ResolutionPolicy::SHOW_ALL;
+    return engine::ResolutionPolicy::EXACT_FIT;
+}
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    // Without the Java part this ends the director; the steps below still run meanwhile.
+    quenzil::common::initApp();
+
+    const std::string language = getLanguageExFolder(getCurrentLanguageEx());
+    engine::FileUtils::getInstance()->setSearchPaths(searchPaths(language));
+
+    CAppConfig* config = CAppConfig::getInstance();
+    const std::string storeUrl = config->getString(kStoreUrlKey, std::string());
+    if (!storeUrl.empty()) setShareStoreUrl(storeUrl);
+    initShareContent();
+
+    // The item records take their texts from the tables: this order.
+    initTetrisDict();
+    initGameItemLangDict();
+
+    engine::Director* director = engine::Director::getInstance();
+    if (!director->getOpenGLView())
+        director->setOpenGLView(engine::GLView::create(config->getString(kWindowTitleKey, kDefaultWindowTitle)));
+    engine::GLView* view = director->getOpenGLView();
+    view->setDesignResolutionSize(kDesignWidth, kDesignHeight, resolutionPolicy(view->getFrameSize()));
+    director->setDisplayStats(false);
+    director->setAnimationInterval(1.0f / 60);
+
+    InitLanguageFlychess();
+
+    // A menu that cannot be built leaves the director without a scene; launching still succeeded.
+    if (CStartScene* scene = CStartScene::create()) director->runWithScene(scene);
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    engine::Director* director = engine::Director::getInstance();
+    director->stopAnimation();
+    engine::AudioEngine* audio = engine::AudioEngine::getInstance();
+    audio->pauseBackgroundMusic();
+    audio->pauseAllEffects();
+    // During a scene transition the running scene is not one of the app's.
+    if (auto* scene = dynamic_cast<CBaseScene*>(director->getRunningScene())) scene->EnterBackGround();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    engine::Director* director = engine::Director::getInstance();
+    director->startAnimation();
+    engine::AudioEngine* audio = engine::AudioEngine::getInstance();
+    audio->resumeBackgroundMusic();
+    audio->resumeAllEffects();
+    if (auto* scene = dynamic_cast<CBaseScene*>(director->getRunningScene())) scene->EnterForeGround();
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The app's one application object, made by the engine's start hook. Built, it gives the
+// first-run gold; when launching has finished it sets the language's search paths, loads the
+// text tables, sets the design resolution and the frame rate and runs the start menu; it stops
+// and starts the frames, the audio and the running scene when the app leaves and comes back.
+#include <string>
+#include <vector>
+
+#include "engine/Application.h"
+#include "engine/Director.h"
+
+class AppDelegate : public engine::Application {
+public:
+    AppDelegate();
+    ~AppDelegate() override;
+
+    bool applicationDidFinishLaunching() override;
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+    // From the locale that the Java part reports.
+    int getCurrentLanguageEx() override;
+
+    // The design area every screen is laid out in.
+    static constexpr float kDesignWidth = 720;
+    static constexpr float kDesignHeight = 1280;
+
+    // The 22 resource search paths, in order, for a language folder.
+    static std::vector<std::string> searchPaths(const std::string& language);
+    // Show-all for frames less than 1.5 times as high as wide, else exact fit.
+    static engine::ResolutionPolicy resolutionPolicy(const engine::Size& frame);
+};

@@ -1,0 +1,236 @@
+#include "shell/CStartLayer2.h"
+
+#include <cstring>
+#include <vector>
+
+#include "common/PUB_FeatureSwitch.h"
+#include "common/PUB_Time.h"
+#include "common/QuenzilAd.h"
+#include "common/QuenzilCommon.h"
+#include "common/QuenzilReward.h"
+#include "engine/Animation.h"
+#include "engine/AnimationCache.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/Sprite.h"
+#include "engine/UserDefault.h"
+#include "engine/ui/Button.h"
+#include "flychess/CSettingNewScene.h"
+#include "shell/CCommentUnlockLayer.h"
+#include "shell/MyUserHelper.h"
+#include "shell/ShareRewards.h"
+
+const char* const g_pAnimationHitName = "AnimationHitName";
+const char* const g_arrAnimationHitIcon[5] = {"HitAnimition/001.png", "HitAnimition/002.png", "HitAnimition/003.png",
+                                              "HitAnimition/004.png", "HitAnimition/005.png"};
+
+const char* const CStartLayer2::kLockName = "Lock";
+
+namespace {
+
+const char* const kHasRealNameKey = "plane_is_has_real_name";
+const char* const kRatingDealtKey = "deal_reputation_result";
+
+const int kGameButtonZ = 3;
+const int kOtherButtonZ = 2;
+const int kVideoButtonZ = 10;
+const float kLockCheckInterval = 30.f;
+// The least seconds since the player left to rate: on entering the menu, and in the 30 s check.
+const int kCommentCheckOnEnter = 600;
+const int kCommentCheckPeriodic = 360;
+const float kHitFrameDelay = 0.1f;
+
+// Feedback, share and the show-ads button take these places from the right.
+const engine::Vec2 kOtherSlots[] = {{610, 1180}, {430, 1180}, {250, 1180}};
+
+// The real-name form is offered on these channels while the build is under five days old.
+const char* const kRealNameChannels[] = {"baidu", "anzhuo", "91"};
+const char* const kBuildInfoFile = "build.info";
+const long long kRealNameWindow = 432000;
+
+engine::UserDefault* settings() { return engine::UserDefault::getInstance(); }
+
+bool ratingStillWanted() { return !ns_common::MyUserHelper::getInstance()->isLimitReputation(); }
+
+// The leading decimal digits of the text as seconds; 0 when it starts with none.
+long long leadingSeconds(const std::vector<unsigned char>& text) {
+    long long value = 0;
+    for (unsigned char c : text) {
+        if (c < '0' || c > '9') break;
+        // Anything this long is no time of ours; keep it far in the future instead of wrapping.
+        if (value > 1000000000000000LL) return value;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+}  // namespace
+
+CStartLayer2::CStartLayer2() : m_hasRealName(settings()->getBoolForKey(kHasRealNameKey, false)) {}
+
+CStartLayer2::~CStartLayer2() = default;
+
+bool CStartLayer2::isLockWanted() { return !settings()->getBoolForKey(kRatingDealtKey, false) && ratingStillWanted(); }
+
+bool CStartLayer2::init() {
+    if (!engine::Layer::init()) return false;
+    engine::Director* director = engine::Director::getInstance();
+    const engine::Size visible = director->getVisibleSize();
+    const engine::Vec2 origin = director->getVisibleOrigin();
+
+    engine::Sprite* bg = engine::Sprite::create("StartScene/Bg.png");
+    bg->setPosition(engine::Vec2(origin.x + visible.width / 2, origin.y + visible.height / 2));
+    addChild(bg, 0);
+    engine::Sprite* title = engine::Sprite::create("StartScene/Title.png");
+    title->setPosition(engine::Vec2(360, 990));
+    addChild(title, 1);
+
+    const bool hiddenGamesShown = PUB_ShowMoreHiddenGame();
+    createGameButtons(hiddenGamesShown);
+    createOtherButtons(hiddenGamesShown);
+
+    if (!m_hasRealName) scheduleOnce(schedule_selector(CStartLayer2::delayShowRealNameLayer), 0.01f);
+    schedule(schedule_selector(CStartLayer2::CheckLock), kLockCheckInterval);
+    return true;
+}
+
+engine::ui::Widget* CStartLayer2::addGameButton(const char* picture, int tag, const engine::Vec2& position) {
+    engine::ui::Button* button = engine::ui::Button::create(picture);
+    button->setTag(tag);
+    button->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    button->setPosition(position);
+    button->addTouchEventListener(
+        [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) { TouchEventMainBtn(sender, type); });
+    addChild(button, kGameButtonZ);
+    return button;
+}
+
+engine::ui::Widget* CStartLayer2::addOtherButton(const char* picture, int tag, const engine::Vec2& position) {
+    engine::ui::Button* button = engine::ui::Button::create(picture);
+    button->setTag(tag);
+    button->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    button->setPosition(position);
+    button->addTouchEventListener(
+        [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) { TouchEventOtherBtn(sender, type); });
+    addChild(button, kOtherButtonZ);
+    return button;
+}
+
+void CStartLayer2::createGameButtons(bool hiddenGamesShown) {
+    if (!hiddenGamesShown) {
+        const float x = engine::Director::getInstance()->getVisibleSize().width / 2;
+        addGameButton("StartScene/Danjimoshi.png", TAG_LOCAL_CHESS, engine::Vec2(x, 740));
+        addGameButton("StartScene/Lianjimoshi.png", TAG_ONLINE_CHESS, engine::Vec2(x, 530));
+        return;
+    }
+    addGameButton("StartScene/Danjimoshi2.png", TAG_LOCAL_CHESS, engine::Vec2(180, 640));
+    addGameButton("StartScene/Lianjimoshi2.png", TAG_ONLINE_CHESS, engine::Vec2(540, 640));
+    addGameButton("StartScene/wuq_fangkuai.png", TAG_DRAG_BLOCKS, engine::Vec2(180, 500));
+    addGameButton("StartScene/wuq_Cifrelle.png", TAG_CLICK_ADD_ONE, engine::Vec2(540, 500));
+    addGameButton("StartScene/wuq_Strandell.png", TAG_COLOUR_PATH, engine::Vec2(540, 360));
+    engine::ui::Widget* hexCover = addGameButton("StartScene/nuq_Cellvarn.png", TAG_HEX_COVER, engine::Vec2(180, 360));
+    if (isLockWanted()) putLockOn(hexCover);
+}
+
+void CStartLayer2::putLockOn(engine::Node* button) {
+    const engine::Size size = button->getContentSize();
+    engine::Sprite* lock = engine::Sprite::create("StartScene/lock.png");
+    lock->setName(kLockName);
+    lock->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    lock->setPosition(engine::Vec2(size.width - 10, size.height * 0.5f + 15));
+    button->addChild(lock, 1);
+}
+
+void CStartLayer2::createOtherButtons(bool hiddenGamesShown) {
+    size_t slot = 0;
+    if (PUB_IsShowFeedBack()) addOtherButton("StartScene/Feedback.png", TAG_FEEDBACK, kOtherSlots[slot++]);
+    if (PUB_IsShowShare()) addOtherButton("StartScene/Share.png", TAG_SHARE, kOtherSlots[slot++]);
+    // The next free slot belongs to the show-ads button of ad slot 1, and (90..630, 120) to the
+    // ad slots 11 to 14; the ad-slot buttons are not part of this build yet.
+    if (hiddenGamesShown)
+        QuenzilAd::createVideoPalyBtn(this, "ico_video.png", engine::Vec2(70, 960), kVideoButtonZ, VIDEO_FLAG_GOLD,
+                                      coinVideoCallback);
+}
+
+void CStartLayer2::onEnter() {
+    engine::Layer::onEnter();
+    quenzil::common::checkComment(commentReward, kCommentCheckOnEnter);
+    engine::AnimationCache* cache = engine::AnimationCache::getInstance();
+    if (!cache->getAnimation(g_pAnimationHitName)) {
+        engine::Animation* hit = engine::Animation::create();
+        for (const char* frame : g_arrAnimationHitIcon) hit->addSpriteFrameWithFile(frame);
+        hit->setDelayPerUnit(kHitFrameDelay);
+        hit->setRestoreOriginalFrame(true);
+        cache->addAnimation(hit, g_pAnimationHitName);
+    }
+}
+
+void CStartLayer2::update(float dt) { engine::Layer::update(dt); }
+
+bool CStartLayer2::onTouchBegan(engine::Touch*, engine::Event*) { return true; }
+
+void CStartLayer2::CheckLock(float) {
+    quenzil::common::checkComment(commentReward, kCommentCheckPeriodic);
+    if (!settings()->getBoolForKey(kRatingDealtKey, false)) return;
+    for (int tag = TAG_DRAG_BLOCKS; tag <= 129; ++tag)
+        if (engine::Node* button = getChildByTag(tag)) button->removeChildByName(kLockName);
+    unschedule(schedule_selector(CStartLayer2::CheckLock));
+}
+
+void CStartLayer2::TouchEventMainBtn(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
+    if (type != engine::ui::Widget::TouchEventType::ENDED) return;
+    auto* button = dynamic_cast<engine::Node*>(sender);
+    if (!button) return;
+    switch (button->getTag()) {
+        case TAG_LOCAL_CHESS:
+            if (CSettingNewScene* scene = CSettingNewScene::create()) engine::Director::getInstance()->replaceScene(scene);
+            break;
+        case TAG_HEX_COVER:
+            if (button->getChildByName(kLockName)) {
+                CCommentUnlockLayer* dialog = CCommentUnlockLayer::create(getLocalZOrder() + 1, "comment");
+                if (dialog && getParent()) getParent()->addChild(dialog);
+                break;
+            }
+            engine::log("StartLayer2: game %d is not part of this build", button->getTag());
+            break;
+        case TAG_ONLINE_CHESS:
+        case TAG_DRAG_BLOCKS:
+        case TAG_CLICK_ADD_ONE:
+        case TAG_COLOUR_PATH:
+            engine::log("StartLayer2: game %d is not part of this build", button->getTag());
+            break;
+        default:
+            break;
+    }
+}
+
+void CStartLayer2::TouchEventOtherBtn(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
+    if (type != engine::ui::Widget::TouchEventType::ENDED) return;
+    auto* button = dynamic_cast<engine::Node*>(sender);
+    if (!button) return;
+    switch (button->getTag()) {
+        case TAG_FEEDBACK: quenzil::common::showFeedback(0); break;
+        case TAG_SHARE: shareApp(-1); break;
+        default: break;
+    }
+}
+
+void CStartLayer2::delayShowRealNameLayer(float) { showRealNameLayer(); }
+
+void CStartLayer2::showRealNameLayer() {
+    const std::string channel = quenzil::common::getAppChannel();
+    bool offered = false;
+    for (const char* c : kRealNameChannels) offered = offered || channel.find(c) != std::string::npos;
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    if (!offered || !files->isFileExist(kBuildInfoFile)) return;
+    const long long built = leadingSeconds(files->getDataFromFile(kBuildInfoFile));
+    const long long age = static_cast<long long>(PUB_GetCurrentTime()) - built;
+    if (age < 0 || age >= kRealNameWindow) return;
+    engine::log("StartLayer2: the real-name form is not part of this build");
+}
+
+void CStartLayer2::DanJi_CreateStartItem() {
+    const float x = engine::Director::getInstance()->getVisibleSize().width / 2;
+    addGameButton("StartScene/KaishiYouxi.png", TAG_LOCAL_CHESS, engine::Vec2(x, 680));
+}
