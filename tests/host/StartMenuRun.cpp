@@ -42,12 +42,14 @@ protected:
     }
 
     // The host headless with the script; its exit status, and its output in *output.
-    int runHost(const std::string& script, std::string* output) {
+    int runHost(const std::string& script, std::string* output, const std::vector<std::string>& extra = {},
+                const std::string& run = "") {
         const std::string scriptFile = dir + "/script.txt";
         std::ofstream(scriptFile) << script;
         const std::string out = dir + "/output.txt";
-        const std::vector<std::string> argv = {hostBinary(),     "--headless", "--writable", dir + "/writable",
-                                               "--snapshot-dir", dir + "/shots", "--script", scriptFile};
+        std::vector<std::string> argv = {hostBinary(),     "--headless",           "--writable", dir + "/writable" + run,
+                                         "--snapshot-dir", dir + "/shots" + run, "--script",   scriptFile};
+        argv.insert(argv.end(), extra.begin(), extra.end());
         std::vector<char*> args;
         for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);
@@ -128,6 +130,32 @@ TEST_F(StartMenuRun, TheSnapshotShowsTheMenuButtonsWhereTheTablePutsThem) {
     // Nothing in the third slot: the ad-slot button is not part of this build.
     EXPECT_EQ(pixelAt(png, 250, 1180), pixelAt(png, 360, 100)) << "the background";
     cairo_surface_destroy(png);
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The set-up screen from the menu, a classic game with red for the player and three computers,
+// throws and taps until mid-game; the same seed must give the same board.
+TEST_F(StartMenuRun, AClassicGameFromTheMenuReachesTheSameMidGameBoardForTheSameSeed) {
+    const char* source = getenv("GAME_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    const std::string script = readFile(std::string(source) + "/tests/flychess/host_classic_midgame.txt");
+    ASSERT_FALSE(script.empty());
+    std::string first, second;
+    const int status = runHost(script, &first, {"--seed", "7"}, "1");
+    if (first.find("running without the Java part") != std::string::npos)
+        GTEST_SKIP() << "this build runs the host without the Java part";
+    ASSERT_EQ(status, 0) << first;
+    ASSERT_EQ(runHost(script, &second, {"--seed", "7"}, "2"), 0) << second;
+    const std::string board = readFile(dir + "/shots1/classic_midgame.png");
+    EXPECT_FALSE(readFile(dir + "/shots1/classic_setup.png").empty());
+    ASSERT_FALSE(board.empty());
+    EXPECT_EQ(board, readFile(dir + "/shots2/classic_midgame.png")) << "the same seed must play the same game";
 }
 
 }  // namespace
