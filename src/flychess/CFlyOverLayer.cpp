@@ -7,11 +7,11 @@
 #include "common/QuenzilAd.h"
 #include "common/QuenzilCommon.h"
 #include "engine/Director.h"
-#include "engine/Log.h"
 #include "engine/Sprite.h"
 #include "engine/ui/GUIReader.h"
 #include "engine/ui/Helper.h"
 #include "flychess/FlyChessRestart.h"
+#include "flychess/FlyChessHome.h"
 #include "shell/GameReputationLayer.h"
 #include "shell/ShareRewards.h"
 
@@ -108,7 +108,7 @@ void CFlyOverLayer::TouchEventBtn(engine::Ref* sender, engine::ui::Widget::Touch
         if (ReplayStoredVariant(getParent())) removeFromParent();
         break;
     case OVER_HOME:
-        engine::log("FlyOverLayer: the start menu is not available");
+        GoToStartMenu();
         break;
     default:
         break;

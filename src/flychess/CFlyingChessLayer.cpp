@@ -13,7 +13,10 @@
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
+#include "engine/Menu.h"
+#include "engine/MenuItem.h"
 #include "engine/Scene.h"
+#include "engine/Sprite.h"
 #include "engine/ui/GUIReader.h"
 #include "engine/ui/Helper.h"
 #include "flychess/CAirplane.h"
@@ -30,12 +33,14 @@
 #include "flychess/CSettingNewScene.h"
 #include "flychess/CTipLayer.h"
 #include "flychess/FlyChessAnimations.h"
+#include "flychess/FlyChessHome.h"
 #include "flychess/FlyChessSound.h"
 #include "flychess/FlyChessTexts.h"
 #include "flychess/FlyDialogTouch.h"
 #include "flychess/FlyingSite.h"
 #include "netfly/UserInfoManager.h"
 #include "shell/AudioHelper.h"
+#include "shell/CGuideUI.h"
 
 namespace {
 
@@ -845,10 +850,39 @@ void CFlyingChessLayer::Replay(int /*flag*/) {
 void CFlyingChessLayer::ShowGuide() {
     QuenzilAd::hideBanner();
     CFlyDefaultCfg::GetInstance()->SetGuideFly(0);
-    // The guide pages come with the app shell's help-page viewer; without it the guide closes at
-    // once, as its close button would.
-    engine::log("FlyChessLayer: the guide pages are not available");
+    CGuideUI* guide = CGuideUI::create("Guide", [this] { CloseGuide(); }, "", "jpg");
+    if (!guide) {
+        ShowAd(false);
+        return;
+    }
+    guide->setName(g_pGuideNameFly);
+    addChild(guide, 9999);
+    // No throws behind the pages; closing or skipping them resumes.
+    Pause(true);
+
+    engine::MenuItemImage* skip = engine::MenuItemImage::create(
+        "MainScene/Skip.png", "MainScene/Skip.png", [this](engine::Ref*) {
+            if (engine::Node* viewer = getChildByName(g_pGuideNameFly)) viewer->removeFromParent();
+            ShowAd(false);
+        });
+    if (skip) {
+        skip->setPosition(engine::Vec2(100, 1190));
+        engine::Menu* menu = engine::Menu::createWithItem(skip);
+        menu->setPosition(engine::Vec2(0, 0));
+        guide->addChild(menu, 1);
+    }
+    if (engine::Sprite* background = engine::Sprite::create("MainScene/GuideBg.jpg")) {
+        const engine::Size size = engine::Director::getInstance()->getVisibleSize();
+        background->setPosition(engine::Vec2(size.width / 2, size.height / 2));
+        guide->addChild(background, -1);
+    }
+}
+
+void CFlyingChessLayer::CloseGuide() {
     ShowAd(false);
+    // The viewer hides itself and calls this from its own touch handler, so it goes on the
+    // next frame; left in place it would eat the next back key.
+    if (engine::Node* viewer = getChildByName(g_pGuideNameFly)) viewer->runAction(engine::RemoveSelf::create());
 }
 
 void CFlyingChessLayer::ShowAd(bool flag) {
@@ -871,5 +905,5 @@ void CFlyingChessLayer::RequestExitAfterMove() {
 
 void CFlyingChessLayer::GoHome() {
     // The game is saved after every move, so leaving loses nothing.
-    engine::log("FlyChessLayer: the start menu is not available");
+    GoToStartMenu();
 }

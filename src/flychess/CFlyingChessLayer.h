@@ -128,6 +128,8 @@ private:
     void TouchPauseBtn();
     // The start menu replaces this screen.
     void GoHome();
+    // The guide viewer's close: the game resumes and the hidden viewer goes.
+    void CloseGuide();
     // A saved plane's place: the colour's first unused entry on a ring or home cell, else on one
     // of its hangar places, else on its apron (the entry is then used); null when none is left.
     CAirport* FindAirportBy(int colour, std::vector<AirplaneInfo>& saved, std::vector<bool>& used, int* status);

@@ -1,8 +1,8 @@
 #include "flychess/CFlyingChessScene.h"
 
 #include "common/Stat.h"
-#include "engine/Log.h"
 #include "flychess/CFlyingChessLayer.h"
+#include "flychess/FlyChessHome.h"
 
 CFlyingChessScene* CFlyingChessScene::create() { return engine::createInstance<CFlyingChessScene>(); }
 
@@ -47,5 +47,5 @@ void CFlyingChessScene::onKeyReleased(engine::EventKeyboard::KeyCode code, engin
         return;
     }
     // The game is saved after every move, so leaving loses nothing.
-    engine::log("FlyChessScene: the start menu is not available");
+    GoToStartMenu();
 }

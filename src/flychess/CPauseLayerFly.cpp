@@ -13,6 +13,7 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
 #include "flychess/FlyChessSound.h"
+#include "flychess/FlyChessHome.h"
 #include "flychess/FlyDialogTouch.h"
 #include "shell/ShareRewards.h"
 
@@ -107,7 +108,7 @@ void CPauseLayerFly::TouchEventBtn(engine::ui::Widget* sender) {
         ShowReplayConfirm();
         break;
     case PAUSE_HOME:
-        engine::log("PauseLayer: the start menu is not available");
+        GoToStartMenu();
         break;
     case PAUSE_SOUND:
         engine::UserDefault::getInstance()->setIntegerForKey(kSoundKey, IsFlychessSoundOn() ? 0 : 1);

@@ -13,6 +13,7 @@
 #include "flychess/CFlyDefaultCfg.h"
 #include "flychess/CFlyingChessScene.h"
 #include "flychess/FlyChessSetting.h"
+#include "flychess/FlyChessHome.h"
 #include "flychess/FlyDialogTouch.h"
 
 namespace {
@@ -214,5 +215,5 @@ void CSettingNewLayer::TouchEventStartBtn(engine::ui::Widget*) {
 }
 
 void CSettingNewLayer::TouchEventCloseBtn(engine::ui::Widget*) {
-    engine::log("SettingNewLayer: the start menu is not available");
+    GoToStartMenu();
 }

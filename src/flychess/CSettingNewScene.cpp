@@ -1,7 +1,7 @@
 #include "flychess/CSettingNewScene.h"
 
-#include "engine/Log.h"
 #include "flychess/CSettingNewLayer.h"
+#include "flychess/FlyChessHome.h"
 
 CSettingNewScene* CSettingNewScene::create() { return engine::createInstance<CSettingNewScene>(); }
 
@@ -26,5 +26,5 @@ void CSettingNewScene::onKeyReleased(engine::EventKeyboard::KeyCode code, engine
         prompt->removeFromParent();
         return;
     }
-    engine::log("SettingNewScene: the start menu is not available");
+    GoToStartMenu();
 }

@@ -1,4 +1,5 @@
-// The classic game screen's turn loop: throws, sixes, forced moves, removing players, leaving.
+// The classic game screen's turn loop: throws, sixes, forced moves, removing players, the guide,
+// leaving.
 #include <algorithm>
 #include <ostream>
 #include <string>
@@ -6,8 +7,11 @@
 
 #include "classic_screen_support.h"
 #include "engine/Scene.h"
+#include "engine/ui/PageView.h"
 #include "engine/ui/Widget.h"
 #include "flychess/CPauseLayerFly.h"
+#include "shell/CGuideUI.h"
+#include "shell/CStartScene.h"
 
 namespace {
 
@@ -214,17 +218,19 @@ TEST_F(ClassicTurns, BackKeyDuringAFlightLeavesOnlyAfterTheMove) {
     ASSERT_TRUE(flyerOf(FLY_COLOR_RED)->IsRuning());
     engine::testing::TestDriver::clearLog();
 
+    engine::RefPtr<CFlyingChessScene> game(scene);
     driver.pressBack();
     EXPECT_EQ(layer->GetExitRequest(), 2);
     ASSERT_TRUE(settle(FLY_COLOR_RED));
-    EXPECT_FALSE(engine::testing::TestDriver::logContains("start menu"));
+    EXPECT_EQ(driver.runningScene(), scene);
     EXPECT_EQ(siteOf(plane(FLY_COLOR_RED, 0)), routeId(FLY_COLOR_RED, 33));
 
     driver.step(1);
-    EXPECT_TRUE(engine::testing::TestDriver::logContains("FlyChessLayer: the start menu is not available"));
     EXPECT_EQ(layer->GetExitRequest(), 0);
     // Leaving took the place of the next throw.
     EXPECT_EQ(layer->GetDice(currentColour())->getNumberOfRunningActions(), 0u);
+    driver.step(1);
+    EXPECT_NE(dynamic_cast<CStartScene*>(driver.runningScene()), nullptr);
 }
 
 TEST_F(ClassicTurns, BackKeyClosesThePauseDialogBeforeLeaving) {
@@ -238,12 +244,73 @@ TEST_F(ClassicTurns, BackKeyClosesThePauseDialogBeforeLeaving) {
     driver.pressBack();
     EXPECT_EQ(scene->getChildByName("PauseLayer"), nullptr);
     EXPECT_FALSE(layer->IsPaused());
-    EXPECT_FALSE(engine::testing::TestDriver::logContains("start menu"));
+    driver.step(1);
+    EXPECT_EQ(driver.runningScene(), scene);
 
     // Nothing moving: the next back key leaves at once.
     driver.pressBack();
     EXPECT_EQ(layer->GetExitRequest(), 0);
-    EXPECT_TRUE(engine::testing::TestDriver::logContains("FlyChessScene: the start menu is not available"));
+    driver.step(1);
+    EXPECT_NE(dynamic_cast<CStartScene*>(driver.runningScene()), nullptr);
+}
+
+// How the player closes the guide pages.
+struct GuideCase {
+    const char* name;
+    int way;  // 0 a tap on every page, 1 the skip button, 2 the back key
+};
+void PrintTo(const GuideCase& c, std::ostream* out) { *out << c.name; }
+
+class GuideClose : public classic_screen::Screen, public ::testing::WithParamInterface<GuideCase> {};
+
+TEST_P(GuideClose, ResumesTheGameAndLeavesNoViewerToEatTheBackKey) {
+    CFlyDefaultCfg::GetInstance()->SetGuideFly(1);
+    ASSERT_TRUE(start(Record({0, 1, 2, 2})));
+    auto* guide = dynamic_cast<CGuideUI*>(layer->getChildByName("GuideUiLayer"));
+    ASSERT_NE(guide, nullptr) << "the first game opens the guide";
+    EXPECT_EQ(guide->getLocalZOrder(), 9999);
+    EXPECT_GT(guide->getPageCount(), 1);
+    EXPECT_TRUE(layer->IsPaused()) << "nobody throws behind the guide";
+    EXPECT_EQ(CFlyDefaultCfg::GetInstance()->GetGuideFly(), 0);
+
+    switch (GetParam().way) {
+    case 0:
+        for (int page = 0; page < guide->getPageCount(); ++page) {
+            ASSERT_TRUE(layer->IsPaused()) << page;
+            driver.tap(engine::Vec2(360, 640));
+            driver.advance(engine::ui::PageView::getPageTurnTime() + 0.1f);
+        }
+        break;
+    case 1:
+        ASSERT_TRUE(driver.tap(engine::Vec2(100, 1190)));
+        break;
+    default:
+        driver.pressBack();
+        break;
+    }
+    driver.step(1);
+    EXPECT_FALSE(layer->IsPaused());
+    EXPECT_EQ(layer->getChildByName("GuideUiLayer"), nullptr);
+
+    driver.pressBack();
+    driver.step(1);
+    EXPECT_NE(dynamic_cast<CStartScene*>(driver.runningScene()), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, GuideClose,
+                         ::testing::Values(GuideCase{"TapThroughThePages", 0}, GuideCase{"SkipButton", 1},
+                                           GuideCase{"BackKey", 2}),
+                         CaseName<GuideCase>);
+
+TEST_F(ClassicTurns, HelpInThePauseDialogOpensTheGuideWhichResumesOnClose) {
+    ASSERT_TRUE(start(Record({0, 1, 2, 2})));
+    layer->Pause(true);
+    layer->PauseCb(CPauseLayerFly::PAUSE_HELP);
+    ASSERT_NE(layer->getChildByName("GuideUiLayer"), nullptr);
+    EXPECT_TRUE(layer->IsPaused());
+    ASSERT_TRUE(driver.tap(engine::Vec2(100, 1190)));
+    EXPECT_EQ(layer->getChildByName("GuideUiLayer"), nullptr);
+    EXPECT_FALSE(layer->IsPaused());
 }
 
 TEST_F(ClassicTurns, PauseDialogCountsOnlyPlayersStillPlaying) {

@@ -1,4 +1,4 @@
-// The result board: one row per playing seat by rank, "again" and home.
+// The result board: one row per playing seat by rank, "again", share and home.
 #include <string>
 #include <vector>
 
@@ -7,6 +7,7 @@
 #include "engine/UserDefault.h"
 #include "flychess/CFlyDefaultCfg.h"
 #include "flychess/CFlyOverLayer.h"
+#include "shell/CStartScene.h"
 
 namespace {
 
@@ -100,15 +101,26 @@ TEST_F(ResultBoard, AgainDoesNothingForAnUnknownStoredVariant) {
     EXPECT_TRUE(isOpen());
 }
 
-TEST_F(ResultBoard, HomeAndShareLeaveTheGameAlone) {
+TEST_F(ResultBoard, ShareLeavesTheGameAndTheBoardAlone) {
     CFlyDefaultCfg::GetInstance()->SetGameId(0);
     CFlyOverLayer* board = open({1, 2, 0, 0}, {0, 1, 2, 2}, {1, 1, 0, 0});
     // Without the Java part the share switch is on.
     EXPECT_TRUE(widgetByTag(board, CFlyOverLayer::OVER_SHARE)->isVisible());
-    ASSERT_TRUE(tapNode(widgetByTag(board, CFlyOverLayer::OVER_HOME)));
     ASSERT_TRUE(tapNode(widgetByTag(board, CFlyOverLayer::OVER_SHARE)));
+    driver.step(1);
     EXPECT_EQ(layer->replays, 0);
     EXPECT_TRUE(isOpen());
+    EXPECT_EQ(driver.runningScene(), scene);
+}
+
+TEST_F(ResultBoard, HomeOpensTheStartMenuWithoutAnotherGame) {
+    CFlyDefaultCfg::GetInstance()->SetGameId(0);
+    CFlyOverLayer* board = open({1, 2, 0, 0}, {0, 1, 2, 2}, {1, 1, 0, 0});
+    engine::RefPtr<chess_test::GameLayer> game(layer);
+    ASSERT_TRUE(tapNode(widgetByTag(board, CFlyOverLayer::OVER_HOME)));
+    driver.step(1);
+    EXPECT_NE(dynamic_cast<CStartScene*>(driver.runningScene()), nullptr);
+    EXPECT_EQ(game->replays, 0);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/UserDefault.h"
 #include "engine/ui/Button.h"
 #include "flychess/CPauseLayerFly.h"
+#include "shell/CStartScene.h"
 
 namespace {
 
@@ -130,16 +131,23 @@ TEST_F(PauseDialog, SoundButtonFlipsTheChessSoundSettingAndItsPicture) {
     EXPECT_TRUE(isOpen());
 }
 
-TEST_F(PauseDialog, HomeAndShareReportNothingAndKeepTheDialog) {
+TEST_F(PauseDialog, ShareSharesTheAppWithoutACodeAndKeepsTheDialog) {
     CPauseLayerFly* dialog = open(0);
     // Without the Java part the share switch is on.
     EXPECT_TRUE(button(dialog, 6)->isVisible());
     ShareKit::clearCalls();
-    tapNode(button(dialog, 3));
     tapNode(button(dialog, 6));
     EXPECT_TRUE(codes.empty());
     EXPECT_TRUE(isOpen());
     EXPECT_FALSE(ShareKit::calls().empty()) << "the share button must share the app";
+}
+
+TEST_F(PauseDialog, HomeOpensTheStartMenuWithoutReportingACode) {
+    CPauseLayerFly* dialog = open(0);
+    ASSERT_TRUE(tapNode(button(dialog, 3)));
+    driver.step(1);
+    EXPECT_NE(dynamic_cast<CStartScene*>(driver.runningScene()), nullptr);
+    EXPECT_TRUE(codes.empty()) << "the game must not resume or restart under the start menu";
 }
 
 }  // namespace

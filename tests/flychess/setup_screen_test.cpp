@@ -1,5 +1,5 @@
 // The aeroplane-chess set-up screen: tabs, seats, level, take-off rule, the start warnings and
-// starting a classic game.
+// starting a classic game, going home.
 #include <ostream>
 #include <string>
 #include <vector>
@@ -10,6 +10,7 @@
 #include "engine/ui/Helper.h"
 #include "flychess/CSettingNewLayer.h"
 #include "flychess/CSettingNewScene.h"
+#include "shell/CStartScene.h"
 
 namespace {
 
@@ -175,6 +176,35 @@ TEST_F(SetupScreen, FightAndLudoStartsWaitForTheirGames) {
         EXPECT_NE(dynamic_cast<CSettingNewScene*>(driver.runningScene()), nullptr) << tab;
         EXPECT_TRUE(engine::testing::TestDriver::logContains("game is not available")) << tab;
     }
+}
+
+TEST_F(SetupScreen, CloseButtonAndBackKeyGoToTheStartMenu) {
+    for (const char* way : {"close button", "back key"}) {
+        SCOPED_TRACE(way);
+        open();
+        if (std::string(way) == "close button")
+            press("Button_Close");
+        else
+            driver.pressBack();
+        driver.step(1);
+        EXPECT_NE(dynamic_cast<CStartScene*>(driver.runningScene()), nullptr);
+    }
+}
+
+TEST_F(SetupScreen, BackKeyClosesTheSkinPromptBeforeLeaving) {
+    open();
+    engine::Scene* screen = driver.runningScene();
+    engine::Node* prompt = engine::Node::create();
+    prompt->setName("BallReputationName");
+    screen->addChild(prompt);
+    driver.pressBack();
+    driver.step(1);
+    EXPECT_EQ(driver.runningScene(), screen);
+    EXPECT_EQ(screen->getChildByName("BallReputationName"), nullptr);
+
+    driver.pressBack();
+    driver.step(1);
+    EXPECT_NE(dynamic_cast<CStartScene*>(driver.runningScene()), nullptr);
 }
 
 }  // namespace
