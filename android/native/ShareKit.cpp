@@ -55,6 +55,14 @@ int ShareKit::answerLater(const ResultHandler& handler, const Answer& answer, in
     return request;
 }
 
+namespace {
+ShareKit::Answer currentShareAnswer() {
+    KitState& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.shareAnswer;
+}
+}  // namespace
+
 int ShareKit::showShareMenu(const std::vector<int>& platforms, const ShareKitDictionary& content,
                             const engine::Vec2& position, ResultHandler handler) {
     Call call;
@@ -63,13 +71,7 @@ int ShareKit::showShareMenu(const std::vector<int>& platforms, const ShareKitDic
     call.position = position;
     call.content = content;
     keep(std::move(call));
-    Answer answer;
-    {
-        KitState& s = state();
-        std::lock_guard<std::mutex> lock(s.mutex);
-        answer = s.shareAnswer;
-    }
-    return answerLater(handler, answer, 0);
+    return answerLater(handler, currentShareAnswer(), 0);
 }
 
 int ShareKit::showShareView(int platform, const ShareKitDictionary& content, ResultHandler handler) {
@@ -78,13 +80,7 @@ int ShareKit::showShareView(int platform, const ShareKitDictionary& content, Res
     call.platform = platform;
     call.content = content;
     keep(std::move(call));
-    Answer answer;
-    {
-        KitState& s = state();
-        std::lock_guard<std::mutex> lock(s.mutex);
-        answer = s.shareAnswer;
-    }
-    return answerLater(handler, answer, platform);
+    return answerLater(handler, currentShareAnswer(), platform);
 }
 
 bool ShareKit::hasAuthorized(int platform) {
