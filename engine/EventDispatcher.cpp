@@ -55,29 +55,33 @@ EventDispatcher::~EventDispatcher() {
     for (EventListener* l : m_listeners) l->release();
 }
 
-void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
-    if (!listener || !node) return;
+bool EventDispatcher::registerListener(EventListener* listener, Node* node, int fixedPriority) {
     if (listener->m_registered) {
         log("EventDispatcher: the listener is already registered");
-        return;
+        return false;
     }
     if (listener->m_type == EventListener::Type::TOUCH_ONE_BY_ONE &&
         !static_cast<EventListenerTouchOneByOne*>(listener)->onTouchBegan) {
         log("EventDispatcher: a touch listener needs onTouchBegan");
-        return;
+        return false;
     }
     const bool pendingRemoval = listener->m_removed;
     listener->m_registered = true;
     listener->m_removed = false;
     listener->m_node = node;
-    listener->m_fixedPriority = 0;
+    listener->m_fixedPriority = fixedPriority;
     listener->m_arrival = ++m_nextArrival;
     // A listener removed during this dispatch is still in the list (and still retained).
     if (!pendingRemoval) {
         listener->retain();
         m_listeners.push_back(listener);
     }
-    m_byNode[node].push_back(listener);
+    return true;
+}
+
+void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
+    if (!listener || !node) return;
+    if (registerListener(listener, node, 0)) m_byNode[node].push_back(listener);
 }
 
 void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int priority) {
@@ -86,25 +90,7 @@ void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener,
         log("EventDispatcher: fixed priority 0 is the scene-graph band; not registered");
         return;
     }
-    if (listener->m_registered) {
-        log("EventDispatcher: the listener is already registered");
-        return;
-    }
-    if (listener->m_type == EventListener::Type::TOUCH_ONE_BY_ONE &&
-        !static_cast<EventListenerTouchOneByOne*>(listener)->onTouchBegan) {
-        log("EventDispatcher: a touch listener needs onTouchBegan");
-        return;
-    }
-    const bool pendingRemoval = listener->m_removed;
-    listener->m_registered = true;
-    listener->m_removed = false;
-    listener->m_node = nullptr;
-    listener->m_fixedPriority = priority;
-    listener->m_arrival = ++m_nextArrival;
-    if (!pendingRemoval) {
-        listener->retain();
-        m_listeners.push_back(listener);
-    }
+    registerListener(listener, nullptr, priority);
 }
 
 EventListenerCustom* EventDispatcher::addCustomEventListener(

@@ -207,6 +207,8 @@ public:
     void dispatchCustomEvent(const std::string& eventName, void* userData = nullptr);
 
 private:
+    // Checks and registers the listener (node null for a fixed priority); false when refused.
+    bool registerListener(EventListener* listener, Node* node, int fixedPriority);
     std::vector<EventListener*> orderedListeners(EventListener::Type type) const;
     bool isHeard(const EventListener* listener) const;
     void dispatchTouchPhase(EventTouch::EventCode code, int id, const Vec2& worldPoint);
