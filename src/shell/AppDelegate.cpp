@@ -1,5 +1,7 @@
 #include "shell/AppDelegate.h"
 
+#include <cstdlib>
+#include <limits>
 #include <new>
 
 #include "blocks/common/TetrisTextLoader.h"
@@ -9,11 +11,15 @@
 #include "engine/FileUtils.h"
 #include "engine/UserDefault.h"
 #include "flychess/FlyChessTexts.h"
+#include "netlib/HostLookupSettings.h"
+#include "netlib/NetLibSettings.h"
+#include "netlib/ServiceHostSettings.h"
 #include "shell/CAppConfig.h"
 #include "shell/CBaseScene.h"
 #include "shell/CStartScene.h"
 #include "shell/LanguageCodes.h"
 #include "shell/MyUserHelper.h"
+#include "shell/ReputationSettings.h"
 #include "shell/ShareRewards.h"
 
 namespace {
@@ -72,7 +78,50 @@ engine::ResolutionPolicy AppDelegate::resolutionPolicy(const engine::Size& frame
     return engine::ResolutionPolicy::EXACT_FIT;
 }
 
+namespace {
+void readText(CAppConfig* config, const char* key, std::string* value) { *value = config->getString(key, *value); }
+
+template <typename T>
+void readNumber(CAppConfig* config, const char* key, T* value) {
+    const std::string text = config->getString(key, std::string());
+    if (text.empty()) return;
+    char* end = nullptr;
+    // Base 0, so that the scramble mask may be written in hexadecimal.
+    const unsigned long long n = std::strtoull(text.c_str(), &end, 0);
+    if (end && *end == '\0' && n <= std::numeric_limits<T>::max())
+        *value = static_cast<T>(n);
+}
+}  // namespace
+
+void AppDelegate::applyServiceSettings() {
+    CAppConfig* config = CAppConfig::getInstance();
+    NetLibSettings net = GetNetLibSettings();
+    readNumber(config, "dispatcher_port", &net.dispatcherPort);
+    readNumber(config, "online_param_port", &net.onlineParamPort);
+    readNumber(config, "app_list_port", &net.appListPort);
+    readNumber(config, "score_port", &net.scorePort);
+    readNumber(config, "time_port", &net.timePort);
+    readNumber(config, "scramble_mask", &net.scrambleMask);
+    readText(config, "fallback_ip", &net.fallbackIp);
+    SetNetLibSettings(net);
+
+    ServiceHostSettings hosts = GetServiceHostSettings();
+    readText(config, "online_param_host", &hosts.onlineParamHost);
+    readText(config, "app_list_host", &hosts.appListHost);
+    SetServiceHostSettings(hosts);
+
+    HostLookupSettings lookup = GetHostLookupSettings();
+    readText(config, "host_address_base", &lookup.baseAddress);
+    readText(config, "dns_server", &lookup.dnsServer);
+    SetHostLookupSettings(lookup);
+
+    ReputationSettings rating = GetReputationSettings();
+    readText(config, "ad_server_url", &rating.adServerUrl);
+    SetReputationSettings(rating);
+}
+
 bool AppDelegate::applicationDidFinishLaunching() {
+    applyServiceSettings();
     // Without the Java part this ends the director; the steps below still run meanwhile.
     quenzil::common::initApp();
 

@@ -19,7 +19,11 @@
 #include "shell/AppDelegate.h"
 #include "shell/CAppConfig.h"
 #include "shell/CStartScene.h"
+#include "netlib/HostLookupSettings.h"
+#include "netlib/NetLibSettings.h"
+#include "netlib/ServiceHostSettings.h"
 #include "shell/MyUserHelper.h"
+#include "shell/ReputationSettings.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -214,6 +218,31 @@ TEST(AppConfig, TheHostsFileComesBeforeThePackagedOne) {
     CAppConfig::getInstance()->setPath("");
     // The packaged file of res/.
     EXPECT_EQ(CAppConfig::getInstance()->getString("window_title", ""), "Casual games");
+}
+
+TEST(AppConfig, HostNamesPortsAndAddressesComeFromTheConfigAndMissingOnesKeepTheirDefaults) {
+    support::TempDir dir("app-config");
+    const std::string config = dir.write("app.cfg",
+                                         "dispatcher_port=7200\n"
+                                         "score_port=70000\n"  // no such port: the default stays
+                                         "scramble_mask=0x01020304\n"
+                                         "online_param_host=param.test\n"
+                                         "host_address_base=http://127.0.0.1:8080/\n"
+                                         "ad_server_url=http://ads.test\n");
+    CAppConfig::getInstance()->setPath(config);
+    const NetLibSettings netBefore = GetNetLibSettings();
+    const ServiceHostSettings hostsBefore = GetServiceHostSettings();
+    AppDelegate::applyServiceSettings();
+    const NetLibSettings net = GetNetLibSettings();
+    EXPECT_EQ(net.dispatcherPort, 7200);
+    EXPECT_EQ(net.scorePort, netBefore.scorePort);
+    EXPECT_EQ(net.onlineParamPort, netBefore.onlineParamPort);
+    EXPECT_EQ(net.scrambleMask, 0x01020304u);
+    EXPECT_EQ(GetServiceHostSettings().onlineParamHost, "param.test");
+    EXPECT_EQ(GetServiceHostSettings().appListHost, hostsBefore.appListHost);
+    EXPECT_EQ(GetHostLookupSettings().baseAddress, "http://127.0.0.1:8080/");
+    EXPECT_EQ(GetReputationSettings().adServerUrl, "http://ads.test");
+    CAppConfig::getInstance()->setPath("");
 }
 
 }  // namespace
