@@ -11,11 +11,7 @@ bool CSettingNewScene::init() {
     if (!layer) return false;
     addChild(layer);
 
-    auto* listener = engine::EventListenerKeyboard::create();
-    listener->onKeyReleased = [this](engine::EventKeyboard::KeyCode code, engine::Event* event) {
-        onKeyReleased(code, event);
-    };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    listenForKeyReleases();
     return true;
 }
 

@@ -11,3 +11,11 @@ void CBaseScene::EnterBackGround() {}
 void CBaseScene::EnterForeGround() {}
 
 void CBaseScene::onKeyReleased(engine::EventKeyboard::KeyCode, engine::Event*) {}
+
+void CBaseScene::listenForKeyReleases() {
+    auto* listener = engine::EventListenerKeyboard::create();
+    listener->onKeyReleased = [this](engine::EventKeyboard::KeyCode code, engine::Event* event) {
+        onKeyReleased(code, event);
+    };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+}

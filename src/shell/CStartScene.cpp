@@ -16,11 +16,7 @@ bool CStartScene::init() {
     if (!menu) return false;
     addChild(menu);
 
-    auto* listener = engine::EventListenerKeyboard::create();
-    listener->onKeyReleased = [this](engine::EventKeyboard::KeyCode code, engine::Event* event) {
-        onKeyReleased(code, event);
-    };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    listenForKeyReleases();
     return true;
 }
 
