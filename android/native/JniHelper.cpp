@@ -166,19 +166,20 @@ jclass JniHelper::getClassID(JNIEnv* env, const char* className) {
     return cls;
 }
 
-bool JniHelper::getStaticMethodInfo(JniMethodInfo& info, const char* className, const char* methodName,
-                                    const char* signature) {
+bool JniHelper::lookUpMethod(JniMethodInfo& info, const char* className, const char* methodName,
+                             const char* signature, bool isStatic) {
     if (!className || !methodName || !signature) return false;
     JNIEnv* env = getEnv();
     if (!env) return false;
     jclass cls = getClassID(env, className);
     if (!cls) return false;
-    jmethodID id = env->GetStaticMethodID(cls, methodName, signature);
+    jmethodID id = isStatic ? env->GetStaticMethodID(cls, methodName, signature)
+                            : env->GetMethodID(cls, methodName, signature);
     if (!id) {
         env->ExceptionClear();
         env->DeleteLocalRef(cls);
-        AndroidLog_print(ANDROIDLOG_ERROR, kTag, "Static method not found: %s.%s%s", className, methodName,
-                         signature);
+        AndroidLog_print(ANDROIDLOG_ERROR, kTag, "%s not found: %s.%s%s", isStatic ? "Static method" : "Method",
+                         className, methodName, signature);
         return false;
     }
     info.env = env;
@@ -187,24 +188,14 @@ bool JniHelper::getStaticMethodInfo(JniMethodInfo& info, const char* className, 
     return true;
 }
 
+bool JniHelper::getStaticMethodInfo(JniMethodInfo& info, const char* className, const char* methodName,
+                                    const char* signature) {
+    return lookUpMethod(info, className, methodName, signature, true);
+}
+
 bool JniHelper::getMethodInfo(JniMethodInfo& info, const char* className, const char* methodName,
                               const char* signature) {
-    if (!className || !methodName || !signature) return false;
-    JNIEnv* env = getEnv();
-    if (!env) return false;
-    jclass cls = getClassID(env, className);
-    if (!cls) return false;
-    jmethodID id = env->GetMethodID(cls, methodName, signature);
-    if (!id) {
-        env->ExceptionClear();
-        env->DeleteLocalRef(cls);
-        AndroidLog_print(ANDROIDLOG_ERROR, kTag, "Method not found: %s.%s%s", className, methodName, signature);
-        return false;
-    }
-    info.env = env;
-    info.classID = cls;
-    info.methodID = id;
-    return true;
+    return lookUpMethod(info, className, methodName, signature, false);
 }
 
 std::string JniHelper::callStaticStringMethod(const char* className, const char* methodName) {
