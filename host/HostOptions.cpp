@@ -47,6 +47,9 @@ const char* hostUsage() {
            "  --java-config FILE    the Java part's properties (default: android/config/default.properties)\n"
            "  --no-java             run without the Java part\n"
            "  --gallery             the host's own gallery scene instead of the app\n"
+           "  --scene NAME          open the registered scene NAME after the app's start-up instead of\n"
+           "                        the start menu\n"
+           "  --list-scenes         print the registered scene names and exit\n"
            "  --lang CODE           system locale of the engine and the Java part: zh, ft, ja, en or a\n"
            "                        locale such as zh_CN (default: the Java part's properties)\n"
            "  --snapshot-dir DIR    where the script's snapshots go (default: the current folder)\n"
@@ -81,6 +84,10 @@ bool parseHostOptions(int argc, char** argv, HostOptions* o, std::string* error)
             o->noJava = true;
         } else if (arg == "--gallery") {
             o->gallery = true;
+        } else if (arg == "--list-scenes") {
+            o->listScenes = true;
+        } else if (arg == "--scene") {
+            if (!value(&o->scene)) return false;
         } else if (arg == "--seconds") {
             if (!value(&v)) return false;
             if (!parseNumber(v, &o->seconds) || o->seconds < 0) {

@@ -7,6 +7,8 @@ struct HostOptions {
     bool help = false;
     bool noJava = false;
     bool gallery = false;  // the host's own gallery instead of the app
+    bool listScenes = false;
+    std::string scene;  // a registered scene opened instead of the start menu
     // At most one of the two limits; negative: not given.
     double seconds = -1;
     long long frames = -1;

@@ -24,6 +24,7 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/UserDefault.h"
+#include "shell/SceneRegistry.h"
 #ifdef HOST_WITH_JVM
 #include "android/launcher/JvmLauncher.h"
 #endif
@@ -131,6 +132,18 @@ int main(int argc, char** argv) {
     if (o.help) {
         fputs(hostUsage(), stdout);
         return kOk;
+    }
+    if (o.listScenes) {
+        for (const std::string& name : ns_common::RegisteredSceneNames()) printf("%s\n", name.c_str());
+        return kOk;
+    }
+    if (!o.scene.empty()) {
+        if (!ns_common::IsSceneRegistered(o.scene)) {
+            fprintf(stderr, "host: no scene \"%s\"; the registered scenes are:\n", o.scene.c_str());
+            for (const std::string& name : ns_common::RegisteredSceneNames()) fprintf(stderr, "  %s\n", name.c_str());
+            return kUsage;
+        }
+        ns_common::SetFirstSceneName(o.scene);
     }
     Script script;
     if (!o.scriptFile.empty() && !loadScript(o.scriptFile, &script, &error)) {

@@ -3,6 +3,7 @@
 #include "common/Stat.h"
 #include "flychess/CFlyingChessLayer.h"
 #include "flychess/FlyChessHome.h"
+#include "shell/SceneRegistry.h"
 
 CFlyingChessScene* CFlyingChessScene::create() { return engine::createInstance<CFlyingChessScene>(); }
 
@@ -45,3 +46,5 @@ void CFlyingChessScene::onKeyReleased(engine::EventKeyboard::KeyCode code, engin
     // The game is saved after every move, so leaving loses nothing.
     GoToStartMenu();
 }
+
+REGISTER_SCENE_FACTORY("CFlyingChessScene", [] { return CFlyingChessScene::create(); });

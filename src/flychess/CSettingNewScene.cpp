@@ -2,6 +2,7 @@
 
 #include "flychess/CSettingNewLayer.h"
 #include "flychess/FlyChessHome.h"
+#include "shell/SceneRegistry.h"
 
 CSettingNewScene* CSettingNewScene::create() { return engine::createInstance<CSettingNewScene>(); }
 
@@ -24,3 +25,5 @@ void CSettingNewScene::onKeyReleased(engine::EventKeyboard::KeyCode code, engine
     }
     GoToStartMenu();
 }
+
+REGISTER_SCENE_FACTORY("CSettingNewScene", [] { return CSettingNewScene::create(); });

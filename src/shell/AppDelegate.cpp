@@ -20,6 +20,7 @@
 #include "shell/LanguageCodes.h"
 #include "shell/MyUserHelper.h"
 #include "shell/ReputationSettings.h"
+#include "shell/SceneRegistry.h"
 #include "shell/ShareRewards.h"
 
 namespace {
@@ -148,7 +149,10 @@ bool AppDelegate::applicationDidFinishLaunching() {
     InitLanguageFlychess();
 
     // A menu that cannot be built leaves the director without a scene; launching still succeeded.
-    if (CStartScene* scene = CStartScene::create()) director->runWithScene(scene);
+    // The desktop host can ask for another first scene by its registered name.
+    const std::string first = ns_common::GetFirstSceneName();
+    engine::Scene* scene = first.empty() ? CStartScene::create() : ns_common::CreateRegisteredScene(first);
+    if (scene) director->runWithScene(scene);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "common/QuenzilCommon.h"
 #include "shell/CGuideUI.h"
 #include "shell/CStartLayer2.h"
+#include "shell/SceneRegistry.h"
 
 CStartScene* CStartScene::create() { return engine::createInstance<CStartScene>(); }
 
@@ -33,3 +34,5 @@ void CStartScene::onKeyReleased(engine::EventKeyboard::KeyCode code, engine::Eve
     }
     quenzil::common::showExitGame();
 }
+
+REGISTER_SCENE_FACTORY("CStartScene", [] { return CStartScene::create(); });
