@@ -45,14 +45,45 @@ Texture2D* TextureCache::addImage(const std::string& filename, const Size& place
     std::string full = FileUtils::getInstance()->fullPathForFilename(filename);
     if (full.empty() || FileUtils::getInstance()->isDirectoryExist(full))
         return placeholderFor(filename, placeholderSize, "missing picture");
+    const std::string writable = FileUtils::getInstance()->getWritablePath();
+    const bool rewritable = !writable.empty() && full.compare(0, writable.size(), writable) == 0;
+    const FileStamp stamp = rewritable ? stampOf(full) : FileStamp();
     auto it = m_textures.find(full);
-    if (it != m_textures.end()) return it->second;
+    if (it != m_textures.end()) {
+        auto known = m_stamps.find(full);
+        if (!rewritable || (known != m_stamps.end() && known->second == stamp)) return it->second;
+        removeTexture(it->second);  // sprites that show the old picture keep their own reference
+    }
     int w = 0, h = 0;
     if (!readPictureSize(full, &w, &h)) return placeholderFor(filename, placeholderSize, "unreadable picture");
     Texture2D* texture = new (std::nothrow) Texture2D();
     if (!texture) return nullptr;
     texture->initWithFile(filename, full, w, h);
     m_textures[full] = texture;  // the cache keeps the first reference
+    if (rewritable) m_stamps[full] = stamp;
+    return texture;
+}
+
+TextureCache::FileStamp TextureCache::stampOf(const std::string& fullPath) {
+    FileStamp stamp;
+    const std::vector<unsigned char> bytes = FileUtils::getInstance()->getDataFromFile(fullPath);
+    stamp.size = static_cast<long long>(bytes.size());
+    unsigned long long h = 1469598103934665603ULL;  // FNV-1a
+    for (unsigned char b : bytes) h = (h ^ b) * 1099511628211ULL;
+    stamp.hash = h;
+    return stamp;
+}
+
+Texture2D* TextureCache::addImage(Image* image, const std::string& key) {
+    if (!image || key.empty() || image->getWidth() <= 0 || image->getHeight() <= 0) return nullptr;
+    Texture2D* texture = new (std::nothrow) Texture2D();
+    if (!texture) return nullptr;
+    if (!texture->initWithImage(image)) {
+        texture->release();
+        return nullptr;
+    }
+    removeTextureForKey(key);
+    m_textures[key] = texture;
     return texture;
 }
 
@@ -95,6 +126,7 @@ void TextureCache::removeTexture(Texture2D* texture) {
     for (auto it = m_textures.begin(); it != m_textures.end(); ++it) {
         if (it->second == texture) {
             it->second->release();
+            m_stamps.erase(it->first);
             m_textures.erase(it);
             return;
         }
@@ -108,6 +140,7 @@ void TextureCache::removeTextureForKey(const std::string& key) {
 void TextureCache::removeAllTextures() {
     for (auto& entry : m_textures) entry.second->release();
     m_textures.clear();
+    m_stamps.clear();
     m_placeholderSizes.clear();
     m_loggedMissing.clear();
     m_defaultPlaceholder = Size(64, 64);

@@ -6,7 +6,8 @@
 // else the default (64 x 64). It is logged once per name:
 //   TextureCache: missing picture "a/b.png", placeholder 64x64
 // A missing picture is looked for again on the next request, so a file that appears later
-// (a downloaded pack) is picked up. Main thread only, like the nodes that use it.
+// (a downloaded pack) is picked up; a picture in the writable folder that was written again is
+// read again. Main thread only, like the nodes that use it.
 #include <map>
 #include <set>
 #include <string>
@@ -15,6 +16,7 @@
 
 namespace engine {
 
+class Image;
 class Texture2D;
 
 class TextureCache {
@@ -26,6 +28,9 @@ public:
     Texture2D* addImage(const std::string& filename);
     // As above, but a missing picture gets `placeholderSize` (unless a size is set for its name).
     Texture2D* addImage(const std::string& filename, const Size& placeholderSize);
+    // A picture made in memory (for example from downloaded bytes), cached under key; it replaces
+    // what was cached under the key. Null when the image is null or empty.
+    Texture2D* addImage(Image* image, const std::string& key);
     // The texture cached for the name (or full path); null when none.
     Texture2D* getTextureForKey(const std::string& key) const;
     // True when the picture file exists through the search paths.
@@ -53,6 +58,16 @@ private:
     Texture2D* placeholderFor(const std::string& filename, const Size& size, const char* why);
 
     std::map<std::string, Texture2D*> m_textures;  // retained; by full path, placeholders by "?name"
+    // Pictures in the writable folder can be written again while the app runs (downloaded heads,
+    // ad pictures): the cached texture is used only while the file is the one it was read from.
+    // Timestamps are too coarse to tell two quick writes apart, so the content decides.
+    struct FileStamp {
+        long long size = -1;
+        unsigned long long hash = 0;
+        bool operator==(const FileStamp& o) const { return size == o.size && hash == o.hash; }
+    };
+    static FileStamp stampOf(const std::string& fullPath);
+    std::map<std::string, FileStamp> m_stamps;
     std::map<std::string, Size> m_placeholderSizes;
     std::set<std::string> m_loggedMissing;
     Size m_defaultPlaceholder{64, 64};
