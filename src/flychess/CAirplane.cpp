@@ -465,7 +465,9 @@ bool CAirplane::onTouchBegan(engine::Touch* touch, engine::Event* /*event*/) {
     if (!engine::Rect(0, 0, size.width, size.height).containsPoint(p)) return false;
     IFlyGameHost* host = Host();
     if (!host || host->GetCurPoints() < 1) return false;
-    if (m_status != STATUS_MOVABLE || !m_flyer) return true;
+    // A plane that cannot move lets the tap through to one under it that can (a stack restored in
+    // colour order can put an enemy plane on top of the forced one).
+    if (m_status != STATUS_MOVABLE || !m_flyer) return false;
     for (CAirplane* plane : m_flyer->GetPlanes()) {
         plane->stopAllActions();
         plane->setScale(1.f);

@@ -268,8 +268,9 @@ void CFlyingChessLayer::CreateFlyer(int continuing) {
     int flyerIndex = 0;
     int points = -1;
     int gameOver = 1;
+    int ranks[CGameData::kRankCount];
     const bool fromSave = continuing &&
-                          CGameData::GetInstance()->ReadData(kSaveName, saved, flyerIndex, points, gameOver) == 0 &&
+                          CGameData::GetInstance()->ReadData(kSaveName, saved, flyerIndex, points, gameOver, ranks) == 0 &&
                           gameOver == 0;
     std::vector<bool> used(saved.size(), false);
     for (const auto& flyer : flyers) {
@@ -299,7 +300,13 @@ void CFlyingChessLayer::CreateFlyer(int continuing) {
         curFlyer = FirstHumanFlyer();
         return;
     }
+    RestoreRanks(ranks);
     curFlyer = flyerIndex >= 0 && flyerIndex < static_cast<int>(flyers.size()) ? flyerIndex : FirstHumanFlyer();
+    if (flyers[static_cast<size_t>(curFlyer)]->IsSuccess() && !IsGameOver()) {
+        // A finished player never throws: the turn goes on to the next one still playing.
+        CutFlyer();
+        points = -1;
+    }
 
     // A value that waited for a human's choice waits again, with its planes pulsing; anything
     // else would leave marked planes that no one can move, so it is dropped.
@@ -320,6 +327,20 @@ void CFlyingChessLayer::CreateFlyer(int continuing) {
                 plane->SetStatus(CAirplane::STATUS_WAITING);
         }
     }
+}
+
+void CFlyingChessLayer::RestoreRanks(const int* saved) {
+    bool known = false;
+    for (const auto& flyer : flyers) {
+        const int rank = saved[flyer->GetColor()];
+        if (rank >= 0) known = true;
+        if (rank > 0 && flyer->IsSuccess()) flyer->SetRank(rank);
+    }
+    if (known) return;
+    // A save from before ranks were kept: the order of arrival is lost, so seats decide.
+    int next = 1;
+    for (const auto& flyer : flyers)
+        if (flyer->IsSuccess()) flyer->SetRank(next++);
 }
 
 void CFlyingChessLayer::CreateDiceSprite() {
@@ -475,8 +496,10 @@ void CFlyingChessLayer::SaveGameData() {
             planes.push_back(info);
         }
     }
-    engine::log("wwwwwwwwwwwwwwwww");
-    CGameData::GetInstance()->WriteData(kSaveName, planes, curFlyer, curPoints, IsGameOver() ? 1 : 0, 1);
+    int ranks[CGameData::kRankCount] = {};
+    for (const auto& f : flyers)
+        if (f->GetColor() >= 0 && f->GetColor() < CGameData::kRankCount) ranks[f->GetColor()] = f->GetRank();
+    CGameData::GetInstance()->WriteData(kSaveName, planes, curFlyer, curPoints, IsGameOver() ? 1 : 0, 1, ranks);
 }
 
 void CFlyingChessLayer::ShowTipFrame(int code, std::function<void()> /*done*/) {
@@ -499,6 +522,12 @@ void CFlyingChessLayer::update(float /*dt*/) {
     }
     CFlyer* current = GetCurFlyer();
     if (!current || current->IsRuning()) return;
+    if (current->IsSuccess() && curPoints == -1 && !DiceBusy(dice[current->GetColor()])) {
+        // Home with a six, or handed the turn: a finished player never throws again.
+        CutFlyer();
+        ShowCurGuideSprite();
+        return;
+    }
     if (current->GetType() == FLY_SEAT_COMPUTER && !current->IsSuccess()) {
         const CLudoDiceSprite* die = dice[current->GetColor()];
         if (curPoints != -1 || DiceBusy(die)) return;
@@ -577,9 +606,11 @@ void CFlyingChessLayer::Roll(float delay) {
     die->runAction(sequence);
 }
 
-void CFlyingChessLayer::DiceCb(CLudoDiceSprite* /*die*/) {
+void CFlyingChessLayer::DiceCb(CLudoDiceSprite* die) {
     CFlyer* current = GetCurFlyer();
     if (!current || curPoints != -1 || current->IsRuning()) return;
+    // Another seat's die (hidden or not) never throws for the current player.
+    if (die != dice[current->GetColor()]) return;
     if (DiceBusy(dice[current->GetColor()])) return;
     Roll(0);
 }
@@ -697,7 +728,7 @@ bool CFlyingChessLayer::IsGameOver() const {
     int done = 0;
     for (const auto& f : flyers)
         if (f->IsSuccess()) ++done;
-    return done == static_cast<int>(flyers.size()) - 1;
+    return done >= static_cast<int>(flyers.size()) - 1;
 }
 
 void CFlyingChessLayer::GameOver() {
@@ -781,12 +812,16 @@ void CFlyingChessLayer::RemoveCb(int code, std::vector<int> colours) {
     }
     const CFlyer* current = GetCurFlyer();
     const int curColour = current ? current->GetColor() : 0;
+    // A move under way ends by passing the turn itself; changing it here as well skipped a seat.
+    bool moving = current && curPoints == -1 && current->IsRuning();
+    for (int colour : colours)
+        if (colour == curColour) moving = false;
     bool removed = false;
     for (int colour : colours) {
         auto it = std::find_if(flyers.begin(), flyers.end(),
                                [colour](const std::unique_ptr<CFlyer>& f) { return f->GetColor() == colour; });
         if (it == flyers.end()) continue;
-        if (!removed) AbandonTurn();
+        if (!removed && !moving) AbandonTurn();
         removed = true;
         for (CAirplane* plane : (*it)->GetPlanes()) plane->removeFromParent();
         if (dice[colour]) dice[colour]->stopAllActions();
@@ -799,10 +834,10 @@ void CFlyingChessLayer::RemoveCb(int code, std::vector<int> colours) {
             if (flyers[i]->GetColor() == colour) return static_cast<int>(i);
         return -1;
     };
-    if (removed) {
+    if (removed && !moving) {
         for (int k = 1; k <= FLY_COLOR_COUNT; ++k) {
             const int i = indexOf((curColour + k) % FLY_COLOR_COUNT);
-            if (i >= 0) {
+            if (i >= 0 && !flyers[static_cast<size_t>(i)]->IsSuccess()) {
                 curFlyer = i;
                 break;
             }

@@ -121,6 +121,8 @@ private:
     // false when it cannot be loaded.
     bool LoadMap();
     void CreateFlyer(int continuing);
+    // Ranks from the save (-1 entries: none saved) for the players already home.
+    void RestoreRanks(const int* saved);
     void CreateDiceSprite();
     void CalcName();
     void CreateNameImg();

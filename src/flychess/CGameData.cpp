@@ -17,6 +17,7 @@ const char* const kGameOverFlag = "GameOverFlag";
 const char* const kColor = "AirplaneColor";
 const char* const kAirportId = "AirportId";
 const char* const kStatus = "AirplaneStatus";
+const char* const kRanks = "Ranks";
 
 // A member the writer always puts there; a save written elsewhere may lack it or hold another
 // type, and then reads as 0 rather than breaking the reader.
@@ -37,7 +38,7 @@ CGameData::CGameData(const char* fileName) : length(0), file(new (std::nothrow) 
 CGameData::~CGameData() = default;
 
 int CGameData::WriteData(const char* name, std::vector<AirplaneInfo>& planes, int flyerIndex, int curPoints,
-                         int gameOver, int immediate) {
+                         int gameOver, int immediate, const int* ranks) {
     if (!file || !name) return -1;
     rapidjson::StringBuffer text;
     rapidjson::Writer<rapidjson::StringBuffer> writer(text);
@@ -48,6 +49,12 @@ int CGameData::WriteData(const char* name, std::vector<AirplaneInfo>& planes, in
     writer.Int(curPoints);
     writer.Key(kGameOverFlag);
     writer.Int(gameOver);
+    if (ranks) {
+        writer.Key(kRanks);
+        writer.StartArray();
+        for (int c = 0; c < kRankCount; ++c) writer.Int(ranks[c]);
+        writer.EndArray();
+    }
     writer.Key(name);
     writer.StartArray();
     for (const AirplaneInfo& plane : planes) {
@@ -76,7 +83,9 @@ int CGameData::WriteData(const char* name, std::vector<AirplaneInfo>& planes, in
 }
 
 int CGameData::ReadData(const char* name, std::vector<AirplaneInfo>& planes, int& flyerIndex, int& curPoints,
-                        int& gameOver) {
+                        int& gameOver, int* ranks) {
+    if (ranks)
+        for (int c = 0; c < kRankCount; ++c) ranks[c] = -1;
     if (!file || !name) return -1;
     char* raw = nullptr;
     int n = 0;
@@ -109,5 +118,12 @@ int CGameData::ReadData(const char* name, std::vector<AirplaneInfo>& planes, int
     flyerIndex = intMember(doc, kFlyerIndex);
     curPoints = intMember(doc, kCurrentPoints);
     gameOver = intMember(doc, kGameOverFlag);
+    auto saved = doc.FindMember(kRanks);
+    if (ranks && saved != doc.MemberEnd() && saved->value.IsArray() && saved->value.Size() == kRankCount) {
+        for (int c = 0; c < kRankCount; ++c) {
+            const rapidjson::Value& v = saved->value[static_cast<rapidjson::SizeType>(c)];
+            ranks[c] = v.IsInt() && v.GetInt() >= 0 && v.GetInt() <= kRankCount ? v.GetInt() : -1;
+        }
+    }
     return 0;
 }

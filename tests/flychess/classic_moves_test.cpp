@@ -101,6 +101,10 @@ const MoveCase kMoves[] = {
     {"plane destroyed on its flight's landing goes no further",
      13, 4, {{FLY_COLOR_YELLOW, 129, 1}, {FLY_COLOR_BLUE, 129, 1}}, {114, 115, 116, 117, 129, 133}, 450, 2, {0}, false},
     {"joining an own plane forms a stack", 10, 2, {{FLY_COLOR_RED, 112, 1}}, {111, 112}, 112, 0, {3}, false},
+    {"an enemy stack within the next four cells blocks the jump",
+     19, 2, {{FLY_COLOR_YELLOW, 123, 2}}, {120, 121}, 121, 0, {}, false},
+    {"a lone enemy within the next four cells does not block the jump",
+     19, 2, {{FLY_COLOR_YELLOW, 123, 1}}, {120, 121, 125}, 125, 0, {6}, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Moves, ClassicMove, ::testing::ValuesIn(kMoves), [](const auto& info) {
@@ -206,7 +210,7 @@ TEST_F(ClassicGame, TapOnAMovablePlaneMovesItWithTheWaitingValue) {
 
     host.curPoints = 2;
     red->SetStatus(CAirplane::STATUS_WAITING);
-    EXPECT_TRUE(driver.tap(at));  // swallowed, nothing moves
+    EXPECT_FALSE(driver.tap(at));  // a plane that cannot move lets the tap through
     EXPECT_FALSE(flyer(FLY_COLOR_RED)->IsRuning());
     EXPECT_EQ(host.curPoints, 2);
 
