@@ -114,7 +114,7 @@ std::vector<net_plane_info> NetFlyGameLogic::isStrikePlane(int colour, int cell)
 bool NetFlyGameLogic::isCantJumpByCoincide(int colour, int cell, int position) const {
     int over = 1;
     if (m_gameModel == FLY_GAME_CLASSIC) over = 3;
-    else if (m_gameModel == FLY_GAME_FIGHT) over = FightJumpLength(position) - 1;
+    else if (m_gameModel == FLY_GAME_FIGHT && FightJumpLength(position) > 0) over = FightJumpLength(position) - 1;
     for (int k = 1; k <= over; ++k) {
         // Folded back onto the ring, so that the jumps from the last cells of the ring test the
         // cells they really pass over rather than another colour's home column.

@@ -122,6 +122,8 @@ const RoadCase kRoads[] = {
      {}, 12},
     {"fight jump blocked by two enemies on a cell it passes over", FIGHT, {0, 0, 1}, MOVE, 2, {{1, 0, 23}, {1, 1, 23}},
      {{2, 0, W}, {3, 0, W}}, {}, 3},
+    {"fight jump round the end of the ring is blocked by the cell it passes over", FIGHT, {0, 0, 20}, MOVE, 2,
+     {{1, 0, 20}, {1, 1, 20}}, {{21, 0, W}, {22, 0, W}}, {}, 22},
     {"fight jump after the flight blocked", FIGHT, {0, 0, 4}, MOVE, 4, {{2, 0, 2}, {2, 1, 2}},
      {{5, 0, W}, {6, 0, W}, {7, 0, W}, {8, 0, W}, {12, 0, F}}, {}, 12},
     {"fight flight onto two enemies sends the plane home and it jumps no further", FIGHT, {0, 0, 4}, MOVE, 4,
