@@ -23,8 +23,9 @@ FlyPlaneAI::FlyPlaneAI() = default;
 void FlyPlaneAI::setModel(int model) {
     if (model < FLY_GAME_CLASSIC || model >= FLY_GAME_COUNT) return;
     m_gameModel = model;
+    // Three planes a colour in the fight variant, as on the engine's board.
     m_board.setGameModel(model);
-    m_board.setPlaneNum(m_planeNum);
+    m_planeNum = m_board.getPlaneNum();
 }
 
 void FlyPlaneAI::setPlaneStatus(int colour, int index, int position, int model) {

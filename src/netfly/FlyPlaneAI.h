@@ -8,6 +8,7 @@ class FlyPlaneAI {
 public:
     FlyPlaneAI();
 
+    // The fight variant plays three planes a colour until setPlaneNum says otherwise.
     void setModel(int model);
     // Where a plane stands; the colour and index name it, outside 0..3 nothing happens.
     void setPlaneStatus(int colour, int index, int position, int model);

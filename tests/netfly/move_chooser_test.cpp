@@ -29,7 +29,6 @@ TEST_P(Chooser, PicksThePlane) {
     FlyPlaneAI ai;
     ai.setModel(c.model);
     ai.setPlayerNum(4);
-    ai.setPlaneNum(c.model == FIGHT ? 3 : 4);
     ai.setCanStartCount(c.startCount);
     ai.setCurPlayer(FLY_COLOR_RED);
     for (int colour = 0; colour < FLY_COLOR_COUNT; ++colour)
