@@ -117,13 +117,6 @@ public:
     // Ludo cells where no plane is struck.
     static bool IsLudoSafeCell(int cell);
 
-    // The landing of the plane on its cell: strikes and the step's result.
-    int checkIsStrikeAndAction(int colour, int plane, std::vector<net_plane_info>& struck);
-    void classicMove(int colour, int plane, int n, bool turned, std::vector<net_plane_info>& struck);
-    void fightMove(int colour, int plane, int n, bool turned, std::vector<net_plane_info>& struck);
-    // Whether the landing struck one plane.
-    bool ludoMove(int colour, int plane, int n, std::vector<net_plane_info>& struck);
-
     // How far a fight jump cell (3, 12, 17, 19, 22) jumps; 0 for any other position.
     static int FightJumpLength(int position);
     static constexpr int kFightFlightFrom = 8;
@@ -134,9 +127,20 @@ public:
     static constexpr int kClassicCrossing = 54;  // on the opposite colour's home column
 
 private:
+    // The plane's colour and index are checked by planeAction.
+
+    // The landing of the plane on its cell: strikes and the step's result.
+    int checkIsStrikeAndAction(int colour, int plane, std::vector<net_plane_info>& struck);
+    // n cells (backwards for a negative n); a turned walk is the bounce of an earlier one.
+    void classicMove(int colour, int plane, int n, bool turned, std::vector<net_plane_info>& struck);
+    void fightMove(int colour, int plane, int n, bool turned, std::vector<net_plane_info>& struck);
+    // Whether the landing struck one plane.
+    bool ludoMove(int colour, int plane, int n, std::vector<net_plane_info>& struck);
+
     bool validPlane(int colour, int plane) const;
     void push(int position, int result, int kind) { m_road.push_back(net_plane_road{position, result, kind}); }
-    // Walks |n| single cells with the blockade and goal rules; false when the move ended on the way.
+    // Walks |n| single cells with the blockade and goal rules; true when a forward walk reached its
+    // last cell, where a jump or flight may follow.
     bool walk(int colour, int plane, int n, bool classicRules, std::vector<net_plane_info>& struck);
     // The classic flight from 19 with its strike on the crossing cell; false when blocked.
     bool classicFlight(int colour, int plane, std::vector<net_plane_info>& struck);
