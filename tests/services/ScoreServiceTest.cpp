@@ -361,7 +361,7 @@ TEST_F(ScoreService, TheScoreRankListHoldsOnlyTheLatestAnswer)
     EXPECT_EQ(ranks[0].counts[1], 6);
     EXPECT_EQ(CNetOper::BeatenShare(ranks[0]), 50);
     EXPECT_TRUE(oper_->TakeScoreRankList().empty()) << "taking empties the list";
-    const Bytes& body = server_.Requests(11).back().body;
+    const Bytes body = server_.Requests(11).back().body;
     EXPECT_EQ(GetLe32(body, 56), 600);
     EXPECT_EQ(fieldAt(body, 60, 16), "24_11_0_rank");
 }
@@ -394,7 +394,7 @@ TEST_F(ScoreService, BoardAnswersLandInTheirOwnLists)
     EXPECT_EQ(oper_->TakeBestValueList().size(), 2u);
     EXPECT_EQ(oper_->TakeMyRankList().size(), 3u);
     EXPECT_EQ(oper_->TakeTotalRankList().size(), 3u);
-    const Bytes& total = server_.Requests(5)[0].body;
+    const Bytes total = server_.Requests(5)[0].body;
     EXPECT_EQ(GetLe32(total, 56), 1);
     EXPECT_EQ(GetLe32(total, 60), 10);
 }
