@@ -171,7 +171,7 @@ int CCmdManager::ModifyUserName(const SUserInfo& info)
     return codeOf(reply);
 }
 
-int CCmdManager::SetMissionPoints(const SPointSetParam& param, std::vector<int>& codes)
+int CCmdManager::SetMissionPoints(const SPointSetParam& param, std::vector<eErrCode>& codes)
 {
     if (param.tabs.empty())
         return eErrCode_Param;
@@ -187,7 +187,7 @@ int CCmdManager::SetMissionPoints(const SPointSetParam& param, std::vector<int>&
     if (!Exchange(eScoreCmd_SetMissionPoints, body, reply) || reply.size() != param.tabs.size())
         return eErrCode_Net;
     for (uint8_t code : reply)
-        codes.push_back(static_cast<int8_t>(code));
+        codes.push_back(static_cast<eErrCode>(static_cast<int8_t>(code)));
     return eErrCode_Success;
 }
 

@@ -25,7 +25,7 @@ public:
 
     int32_t CreateUser(const SUserCreateParam& param) override;
     int ModifyUserName(const SUserInfo& info) override;
-    int SetMissionPoints(const SPointSetParam& param, std::vector<int>& codes) override;
+    int SetMissionPoints(const SPointSetParam& param, std::vector<eErrCode>& codes) override;
     int SearchRankOnce(const SRankParam& param, SRankResult& result) override;
     int SearchUserRank(const SPointSearchRankParam& param, std::vector<SPointSearchRankResult>& results) override;
     int SearchMultiPoints(const SPointSearchNtoMParam& param, std::vector<SPointSearchNtoMResult>& rows) override;

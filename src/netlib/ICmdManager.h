@@ -215,7 +215,7 @@ public:
     virtual int32_t CreateUser(const SUserCreateParam& param) = 0;
     virtual int ModifyUserName(const SUserInfo& info) = 0;
     // One code per record appended to codes (0: taken); an empty list is eErrCode_Param.
-    virtual int SetMissionPoints(const SPointSetParam& param, std::vector<int>& codes) = 0;
+    virtual int SetMissionPoints(const SPointSetParam& param, std::vector<eErrCode>& codes) = 0;
     virtual int SearchRankOnce(const SRankParam& param, SRankResult& result) = 0;
     virtual int SearchUserRank(const SPointSearchRankParam& param, std::vector<SPointSearchRankResult>& results) = 0;
     virtual int SearchMultiPoints(const SPointSearchNtoMParam& param, std::vector<SPointSearchNtoMResult>& rows) = 0;

@@ -386,7 +386,7 @@ void CNetOper::SetBestValues(ICmdManager* client, const _net_oper_cmd& cmd)
     }
     if (param.tabs.empty())
         return;
-    std::vector<int> codes;
+    std::vector<eErrCode> codes;
     if (client->SetMissionPoints(param, codes) != eErrCode_Success)
         return;
     // A value is cached as sent only when the server took it.
@@ -413,7 +413,7 @@ void CNetOper::SetDareValues(ICmdManager* client, const _net_oper_cmd& cmd)
         param.tabs.push_back(tabOf(cmd, cmd.bestValues[i]));
     if (param.tabs.empty())
         return;
-    std::vector<int> codes;
+    std::vector<eErrCode> codes;
     client->SetMissionPoints(param, codes);
 }
 

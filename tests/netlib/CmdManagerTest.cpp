@@ -75,9 +75,9 @@ int createUser(CCmdManager& c, std::string&) { return c.CreateUser(zeroed<SUserC
 int rename(CCmdManager& c, std::string&) { return c.ModifyUserName(zeroed<SUserInfo>()); }
 int setPoints(CCmdManager& c, std::string& seen)
 {
-    std::vector<int> codes;
+    std::vector<eErrCode> codes;
     int rc = c.SetMissionPoints(threePoints(), codes);
-    for (int code : codes)
+    for (eErrCode code : codes)
         seen += std::to_string(code) + ",";
     return rc;
 }
@@ -230,7 +230,7 @@ TEST_F(CmdManager, RepliesAreTakenOnlyWhenKindCommandAndLengthsAgree)
 TEST_F(CmdManager, BadArgumentsSendNothing)
 {
     CCmdManager client("127.0.0.1", server_.Port());
-    std::vector<int> codes;
+    std::vector<eErrCode> codes;
     std::vector<SPointSearchRankResult> results;
     std::vector<SPointSearchNearByResult> rows;
     char out[8];
@@ -276,7 +276,7 @@ TEST_F(CmdManager, RequestsCarryTheHeadAndFixedFieldsCutToTheirWidth)
     std::memcpy(param.head.deviceId, longDevice.data(), sizeof param.head.deviceId);  // no zero at all
     std::memcpy(param.tabs[0].key, "0123456789abcdefXYZ", sizeof param.tabs[0].key);
     param.tabs[0].padding[0] = 'p';
-    std::vector<int> codes;
+    std::vector<eErrCode> codes;
     ASSERT_EQ(client.SetMissionPoints(param, codes), 0);
 
     SChaptReqParam chapt = zeroed<SChaptReqParam>();
