@@ -76,7 +76,7 @@ void fillWho(Param& p, const _net_oper_cmd& cmd)
     p.userId = cmd.userId;
 }
 
-// The local database: opened for one piece of work and closed after it. Every failure is logged
+// The local database: opened for one job and closed after it. Every failure is logged
 // with the line that met it; statements take their values only as bound parameters.
 class Database {
 public:
