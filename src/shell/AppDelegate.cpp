@@ -14,6 +14,7 @@
 #include "netlib/HostLookupSettings.h"
 #include "netlib/NetLibSettings.h"
 #include "netlib/ServiceHostSettings.h"
+#include "services/CGameBaseInfo.h"
 #include "shell/CAppConfig.h"
 #include "shell/CBaseScene.h"
 #include "shell/CStartScene.h"
@@ -33,6 +34,8 @@ const float kTallFrameRatio = 1.5f;
 const char* const kWindowTitleKey = "window_title";
 const char* const kDefaultWindowTitle = "Casual games";
 const char* const kStoreUrlKey = "share_store_url";
+const char* const kScoreGameIdKey = "score_game_id";
+const int kScoreGameId = 24;
 
 engine::Application* makeAppDelegate() { return new (std::nothrow) AppDelegate(); }
 
@@ -109,6 +112,7 @@ void AppDelegate::applyServiceSettings() {
     ServiceHostSettings hosts = GetServiceHostSettings();
     readText(config, "online_param_host", &hosts.onlineParamHost);
     readText(config, "app_list_host", &hosts.appListHost);
+    readText(config, "score_host", &hosts.scoreHost);
     SetServiceHostSettings(hosts);
 
     HostLookupSettings lookup = GetHostLookupSettings();
@@ -145,6 +149,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
     view->setDesignResolutionSize(kDesignWidth, kDesignHeight, resolutionPolicy(view->getFrameSize()));
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0f / 60);
+
+    CGameBaseInfo::Start(GetServiceHostSettings().scoreHost.c_str(), GetNetLibSettings().scorePort,
+                         config->getInt(kScoreGameIdKey, kScoreGameId));
 
     InitLanguageFlychess();
 

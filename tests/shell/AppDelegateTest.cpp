@@ -24,6 +24,7 @@
 #include "netlib/ServiceHostSettings.h"
 #include "shell/MyUserHelper.h"
 #include "shell/ReputationSettings.h"
+#include "services/CGameBaseInfo.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -135,6 +136,25 @@ TEST(AppStartUp, WithoutAWindowTheAppMakesOneNamedByItsConfig) {
     CAppConfig::getInstance()->setPath("");
 }
 
+TEST(AppStartUp, TheScoreServiceStartsWithTheGameIdOfTheConfig) {
+    const struct {
+        const char* config;
+        int gameId;
+    } cases[] = {{"", 24}, {"score_game_id=31\n", 31}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.config);
+        TestDriver driver;
+        support::TempDir dir("app-config");
+        // Nothing listens there: the service's first request fails at once.
+        CAppConfig::getInstance()->setPath(dir.write("app.cfg", std::string("score_host=127.0.0.1\n") + c.config));
+        AppWithLanguage app(1);
+        ASSERT_TRUE(app.applicationDidFinishLaunching());
+        EXPECT_EQ(CGameBaseInfo::GetGameId(), c.gameId);
+        CNetOper::GetInstance()->Stop();
+        CAppConfig::getInstance()->setPath("");
+    }
+}
+
 TEST(AppStartUp, TheStartMenuRunsWithTheTextsOfTheLanguageLoaded) {
     const struct {
         int languageEx;
@@ -227,6 +247,7 @@ TEST(AppConfig, HostNamesPortsAndAddressesComeFromTheConfigAndMissingOnesKeepThe
                                          "score_port=70000\n"  // no such port: the default stays
                                          "scramble_mask=0x01020304\n"
                                          "online_param_host=param.test\n"
+                                         "score_host=score.test\n"
                                          "host_address_base=http://127.0.0.1:8080/\n"
                                          "ad_server_url=http://ads.test\n");
     CAppConfig::getInstance()->setPath(config);
@@ -240,6 +261,7 @@ TEST(AppConfig, HostNamesPortsAndAddressesComeFromTheConfigAndMissingOnesKeepThe
     EXPECT_EQ(net.scrambleMask, 0x01020304u);
     EXPECT_EQ(GetServiceHostSettings().onlineParamHost, "param.test");
     EXPECT_EQ(GetServiceHostSettings().appListHost, hostsBefore.appListHost);
+    EXPECT_EQ(GetServiceHostSettings().scoreHost, "score.test");
     EXPECT_EQ(GetHostLookupSettings().baseAddress, "http://127.0.0.1:8080/");
     EXPECT_EQ(GetReputationSettings().adServerUrl, "http://ads.test");
     CAppConfig::getInstance()->setPath("");
