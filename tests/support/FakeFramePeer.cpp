@@ -126,6 +126,14 @@ PeerAction PeerAction::CloseNow()
     return a;
 }
 
+PeerAction PeerAction::Frames(const std::vector<Bytes>& payloads, Then then)
+{
+    PeerAction a;
+    a.frames = payloads;
+    a.then = then;
+    return a;
+}
+
 FakeFramePeer::Handler EchoHandler()
 {
     return [](const Bytes& request) { return PeerAction::Reply(request); };
@@ -133,7 +141,9 @@ FakeFramePeer::Handler EchoHandler()
 
 FakeFramePeer::FakeFramePeer() : FakeFramePeer(GetNetLibSettings().scrambleMask) {}
 
-FakeFramePeer::FakeFramePeer(uint32_t mask) : m_mask(mask), m_handler(EchoHandler())
+FakeFramePeer::FakeFramePeer(uint32_t mask) : FakeFramePeer(mask, 0) {}
+
+FakeFramePeer::FakeFramePeer(uint32_t mask, uint16_t port) : m_mask(mask), m_handler(EchoHandler())
 {
     int fd = socket(AF_INET, SOCK_STREAM, 0);
     if (fd < 0)
@@ -143,6 +153,7 @@ FakeFramePeer::FakeFramePeer(uint32_t mask) : m_mask(mask), m_handler(EchoHandle
     sockaddr_in sin{};
     sin.sin_family = AF_INET;
     sin.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    sin.sin_port = htons(port);
     socklen_t len = sizeof sin;
     if (bind(fd, reinterpret_cast<sockaddr*>(&sin), sizeof sin) != 0 || listen(fd, 16) != 0 ||
         getsockname(fd, reinterpret_cast<sockaddr*>(&sin), &len) != 0) {
@@ -241,12 +252,18 @@ void FakeFramePeer::serve(int fd)
 
 bool FakeFramePeer::perform(int fd, const PeerAction& action)
 {
-    Bytes wire = action.bytes;
-    if (action.frame) {
-        wire = EncodeFrame(action.bytes, m_mask);
-        if (action.keep < wire.size())
-            wire.resize(action.keep);
+    Bytes wire;
+    for (const Bytes& payload : action.frames) {
+        Bytes frame = EncodeFrame(payload, m_mask);
+        wire.insert(wire.end(), frame.begin(), frame.end());
     }
+    Bytes last = action.bytes;
+    if (action.frame) {
+        last = EncodeFrame(action.bytes, m_mask);
+        if (action.keep < last.size())
+            last.resize(action.keep);
+    }
+    wire.insert(wire.end(), last.begin(), last.end());
     size_t sent = 0;
     while (sent < wire.size()) {
         if (m_stop)

@@ -32,6 +32,8 @@ struct PeerAction {
     // own mask, cut after `keep` wire bytes; otherwise `bytes` go out as they stand.
     Bytes bytes;
     bool frame = false;
+    // Payloads framed and scrambled with the peer's mask, sent before `bytes`.
+    std::vector<Bytes> frames;
     size_t keep = SIZE_MAX;
     Then then = Then::ReadNext;
 
@@ -46,6 +48,8 @@ struct PeerAction {
     // Raw bytes that are no frame, then `then`.
     static PeerAction Garbage(const Bytes& bytes, Then then = Then::Hold);
     static PeerAction CloseNow();
+    // Several well-formed frames in one go, then `then`.
+    static PeerAction Frames(const std::vector<Bytes>& payloads, Then then = Then::ReadNext);
 };
 
 // The wire format, written here independently of the library.
@@ -63,6 +67,8 @@ public:
     // Listens at once; the scramble mask defaults to the network library's setting.
     FakeFramePeer();
     explicit FakeFramePeer(uint32_t mask);
+    // On a given loopback port (0: an ephemeral one).
+    FakeFramePeer(uint32_t mask, uint16_t port);
     ~FakeFramePeer();
     FakeFramePeer(const FakeFramePeer&) = delete;
     FakeFramePeer& operator=(const FakeFramePeer&) = delete;
