@@ -146,7 +146,10 @@ bool DecodeLoginResult(const uint8_t* body, int length, user_back* out) {
     if (!holds(body, length, kLoginResultRead)) return false;
     uint8_t record[user_back::SIZE] = {};
     std::memcpy(record, body, static_cast<size_t>(std::min<int>(length, user_back::SIZE)));
-    if (out) *out = user_back::read(record);
+    const user_back result = user_back::read(record);
+    // The user id picks the default head picture by its remainders.
+    if (result.userId < 0) return false;
+    if (out) *out = result;
     return true;
 }
 

@@ -133,6 +133,7 @@ struct DispatcherReply {
 // Only a reply of exactly 16 bytes names a game server.
 bool DecodeDispatcherReply(const uint8_t* reply, int length, DispatcherReply* out);
 
+// The user id must not be negative.
 bool DecodeLoginResult(const uint8_t* body, int length, user_back* out);     // 0xB011
 bool DecodeWealth(const uint8_t* body, int length, user_gamesinfo* out);     // 0xA021
 // Record lists: length / record size records, a trailing partial record ignored.

@@ -241,6 +241,10 @@ TEST(ServerBodies, ValueThatWouldIndexOutOfRangeDropsTheMessage) {
     }
     EXPECT_TRUE(shop(149));
     EXPECT_TRUE(own(0));
+    support::GameAccount negative;
+    negative.userId = -7;
+    const Bytes login = support::LoginAcceptedBody(negative);
+    EXPECT_FALSE(DecodeLoginResult(login.data(), len(login), nullptr)) << "a negative user id picks no head";
     EXPECT_FALSE(date(1, 0));
     EXPECT_FALSE(date(1, 13));
     EXPECT_FALSE(date(0, 5));

@@ -219,6 +219,7 @@ void FakeFramePeer::acceptLoop()
 
 void FakeFramePeer::serve(int fd)
 {
+    const int epoch = m_dropEpoch;
     PeerAction onConnect;
     bool hasOnConnect;
     {
@@ -229,14 +230,14 @@ void FakeFramePeer::serve(int fd)
     bool goOn = !hasOnConnect || perform(fd, onConnect);
     while (goOn && !m_stop) {
         uint8_t head[4];
-        if (!readExact(fd, head, 4))
+        if (!readExact(fd, head, 4, epoch))
             break;
         uint32_t length = static_cast<uint32_t>(head[0]) | static_cast<uint32_t>(head[1]) << 8 |
                           static_cast<uint32_t>(head[2]) << 16 | static_cast<uint32_t>(head[3]) << 24;
         if (length > kMaxRequest)
             break;
         Bytes payload(length);
-        if (!readExact(fd, payload.data(), length))
+        if (!readExact(fd, payload.data(), length, epoch))
             break;
         Bytes request = UnscramblePayload(std::move(payload), m_mask);
         Handler handler;
@@ -295,11 +296,11 @@ bool FakeFramePeer::perform(int fd, const PeerAction& action)
     return false;
 }
 
-bool FakeFramePeer::readExact(int fd, uint8_t* out, size_t n)
+bool FakeFramePeer::readExact(int fd, uint8_t* out, size_t n, int epoch)
 {
     size_t got = 0;
     while (got < n) {
-        if (m_stop)
+        if (m_stop || m_dropEpoch != epoch)
             return false;
         ssize_t r = recv(fd, out + got, n - got, 0);
         if (r > 0) {

@@ -85,12 +85,14 @@ public:
     // Unscrambled requests received so far, oldest first.
     std::vector<Bytes> Requests() const;
     int Connections() const { return m_connections.load(); }
+    // Closes every open connection at once (within a tick), as a server that drops its links.
+    void DropAll() { ++m_dropEpoch; }
 
 private:
     void acceptLoop();
     void serve(int fd);
     bool perform(int fd, const PeerAction& action);
-    bool readExact(int fd, uint8_t* out, size_t n);
+    bool readExact(int fd, uint8_t* out, size_t n, int epoch);
     void holdUntilStop(int fd);
 
     uint32_t m_mask;
@@ -98,6 +100,7 @@ private:
     uint16_t m_port = 0;
     std::atomic<bool> m_stop{false};
     std::atomic<int> m_connections{0};
+    std::atomic<int> m_dropEpoch{0};
     std::thread m_acceptThread;
 
     mutable std::mutex m_mutex;  // guards everything below

@@ -275,6 +275,18 @@ void FakeGameServer::SetUserState(int32_t roomId, int32_t state)
     m_state = state;
 }
 
+void FakeGameServer::SetRefuseLogins(bool refuse)
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_refuseLogins = refuse;
+}
+
+void FakeGameServer::SetSilent(bool silent)
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_silent = silent;
+}
+
 void FakeGameServer::Script(uint16_t id, PeerAction action, int times)
 {
     std::lock_guard<std::mutex> guard(m_mutex);
@@ -365,6 +377,8 @@ PeerAction FakeGameServer::onGame(const Bytes& request)
     auto it = m_scripts.find(id);
     if (it != m_scripts.end() && takeScript(it->second, &scripted))
         return scripted;
+    if (m_silent)
+        return PeerAction::Silence();
     return answer(id, body);
 }
 
@@ -373,6 +387,8 @@ PeerAction FakeGameServer::answer(uint16_t id, const Bytes& body)
 {
     switch (id) {
     case 0xB010: {
+        if (m_refuseLogins)
+            return PeerAction::Reply(GamePayload(0xB012));
         const GameAccount& account = get32(body, 8) == 1 ? m_qq : m_guest;
         return PeerAction::Reply(GamePayload(0xB011, LoginAcceptedBody(account)));
     }

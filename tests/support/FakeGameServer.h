@@ -4,7 +4,7 @@
 // framed, scrambled protocol (FakeFramePeer), logs every message it decodes and answers as the
 // real one does: guest and QQ logins (as many on one connection as the client sends), wealth,
 // rooms, the shop and own goods, buying and using goods, wealth changes, heartbeats and the
-// user state. A script replaces the answer to any message id, to make the server misbehave.
+// user state. It can refuse logins, go silent and drop its connections. A script replaces the answer to any message id, to make the server misbehave.
 // Bodies are written here from the wire layout, independently of the library.
 //
 //   support::FakeGameServer server;
@@ -99,6 +99,12 @@ public:
     void SetShopGoods(const std::vector<GameGoods>& goods);
     void SetOwnGoods(const std::vector<GameOwnGoods>& goods);
     void SetUserState(int32_t roomId, int32_t state);
+    // Refuses every login with 0xB012 while on.
+    void SetRefuseLogins(bool refuse);
+    // Reads and logs every message but answers none while on (heartbeats included).
+    void SetSilent(bool silent);
+    // Closes every open game-server connection now; the next connect is served as usual.
+    void DropConnections() { m_game->DropAll(); }
 
     // The next `times` messages of id (every one when times < 0) get action instead of the
     // usual answer; scripts of one id run in the order given.
@@ -135,6 +141,8 @@ private:
     std::vector<GameOwnGoods> m_own;
     int32_t m_stateRoom = 0;
     int32_t m_state = -1;
+    bool m_refuseLogins = false;
+    bool m_silent = false;
     std::map<uint16_t, std::vector<Scripted>> m_scripts;
     std::vector<Scripted> m_dispatcherScripts;
     std::vector<GameMessage> m_messages;

@@ -7,7 +7,8 @@
 // dispatcher_port=...). Every decoded message is printed on standard output. A script file
 // holds one rule a line, "<id> <what> [times]" with the id in hexadecimal and what one of
 // silent, close, reset, garbage or refuse (the login refusal 0xB012); "state <room> <state>"
-// sets the answer to the state query. The program runs until interrupted.
+// sets the answer to the state query; "refuse-logins" refuses every login and "silent-all"
+// makes the server answer nothing. The program runs until interrupted.
 #include <signal.h>
 
 #include <cstdio>
@@ -38,6 +39,14 @@ bool readScript(const std::string& path, support::FakeGameServer& server)
         std::string first, what;
         if (!(words >> first) || first[0] == '#')
             continue;
+        if (first == "refuse-logins") {
+            server.SetRefuseLogins(true);
+            continue;
+        }
+        if (first == "silent-all") {
+            server.SetSilent(true);
+            continue;
+        }
         if (first == "state") {
             int room = 0, state = 0;
             if (!(words >> room >> state)) {
