@@ -215,3 +215,26 @@ TEST_F(MessageManagerLogin, QQLoginSendsTheProfileAndFetchesTheHeadWithoutLoggin
     EXPECT_EQ(support::ServiceField(lastReceived(MSG_LOGIN).body, 12, 64), "qq_OPEN77");
     EXPECT_EQ(support::ServiceField(lastReceived(MSG_LOGIN).body, 76, 50), kPassword);
 }
+
+TEST_F(MessageManagerLogin, LoginWithoutAUsableDeviceIdOrQQAccountIsNeverSent) {
+    struct Case {
+        const char* what;
+        const char* deviceId;
+        int lastType;
+        const char* account;
+    } cases[] = {
+        {"empty device id", "", 0, ""},
+        {"all-zero device id", "00000000-0000-0000-0000-000000000000", 0, ""},
+        {"qq login without an account", "desktop-0001", 1, ""},
+    };
+    ASSERT_EQ(manager->ConnectToServerInner(), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        jvm::setConfig("deviceId", c.deviceId);
+        settings()->setIntegerForKey("user_last_login_type", c.lastType);
+        settings()->setStringForKey("cur_player_qq_num", c.account);
+        EXPECT_EQ(loginRequest(NetMsgManager::LOGIN_REQUEST_LAST), -1);
+    }
+    settle();
+    EXPECT_EQ(received(MSG_LOGIN), 0);
+}
