@@ -11,6 +11,7 @@
 #include "engine/FileUtils.h"
 #include "engine/UserDefault.h"
 #include "flychess/FlyChessTexts.h"
+#include "netfly/NetFlySettings.h"
 #include "netlib/HostLookupSettings.h"
 #include "netlib/NetLibSettings.h"
 #include "netlib/ServiceHostSettings.h"
@@ -119,6 +120,12 @@ void AppDelegate::applyServiceSettings() {
     readText(config, "host_address_base", &lookup.baseAddress);
     readText(config, "dns_server", &lookup.dnsServer);
     SetHostLookupSettings(lookup);
+
+    NetFlySettings online = GetNetFlySettings();
+    readText(config, "game_dispatcher_host", &online.dispatcherHostFirst);
+    readText(config, "game_dispatcher_host_second", &online.dispatcherHostSecond);
+    readText(config, "game_login_password", &online.loginPassword);
+    SetNetFlySettings(online);
 
     ReputationSettings rating = GetReputationSettings();
     readText(config, "ad_server_url", &rating.adServerUrl);

@@ -19,6 +19,7 @@
 #include "shell/AppDelegate.h"
 #include "shell/CAppConfig.h"
 #include "shell/CStartScene.h"
+#include "netfly/NetFlySettings.h"
 #include "netlib/HostLookupSettings.h"
 #include "netlib/NetLibSettings.h"
 #include "netlib/ServiceHostSettings.h"
@@ -249,10 +250,13 @@ TEST(AppConfig, HostNamesPortsAndAddressesComeFromTheConfigAndMissingOnesKeepThe
                                          "online_param_host=param.test\n"
                                          "score_host=score.test\n"
                                          "host_address_base=http://127.0.0.1:8080/\n"
-                                         "ad_server_url=http://ads.test\n");
+                                         "ad_server_url=http://ads.test\n"
+                                         "game_dispatcher_host_second=dispatch.test\n"
+                                         "game_login_password=otherword\n");
     CAppConfig::getInstance()->setPath(config);
     const NetLibSettings netBefore = GetNetLibSettings();
     const ServiceHostSettings hostsBefore = GetServiceHostSettings();
+    const NetFlySettings onlineBefore = GetNetFlySettings();
     AppDelegate::applyServiceSettings();
     const NetLibSettings net = GetNetLibSettings();
     EXPECT_EQ(net.dispatcherPort, 7200);
@@ -264,6 +268,9 @@ TEST(AppConfig, HostNamesPortsAndAddressesComeFromTheConfigAndMissingOnesKeepThe
     EXPECT_EQ(GetServiceHostSettings().scoreHost, "score.test");
     EXPECT_EQ(GetHostLookupSettings().baseAddress, "http://127.0.0.1:8080/");
     EXPECT_EQ(GetReputationSettings().adServerUrl, "http://ads.test");
+    EXPECT_EQ(GetNetFlySettings().dispatcherHostFirst, onlineBefore.dispatcherHostFirst);
+    EXPECT_EQ(GetNetFlySettings().dispatcherHostSecond, "dispatch.test");
+    EXPECT_EQ(GetNetFlySettings().loginPassword, "otherword");
     CAppConfig::getInstance()->setPath("");
 }
 

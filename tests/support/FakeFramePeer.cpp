@@ -126,6 +126,14 @@ PeerAction PeerAction::CloseNow()
     return a;
 }
 
+PeerAction PeerAction::Frames(const std::vector<Bytes>& payloads, Then then)
+{
+    PeerAction a;
+    a.frames = payloads;
+    a.then = then;
+    return a;
+}
+
 FakeFramePeer::Handler EchoHandler()
 {
     return [](const Bytes& request) { return PeerAction::Reply(request); };
@@ -133,7 +141,9 @@ FakeFramePeer::Handler EchoHandler()
 
 FakeFramePeer::FakeFramePeer() : FakeFramePeer(GetNetLibSettings().scrambleMask) {}
 
-FakeFramePeer::FakeFramePeer(uint32_t mask) : m_mask(mask), m_handler(EchoHandler())
+FakeFramePeer::FakeFramePeer(uint32_t mask) : FakeFramePeer(mask, 0) {}
+
+FakeFramePeer::FakeFramePeer(uint32_t mask, uint16_t port) : m_mask(mask), m_handler(EchoHandler())
 {
     int fd = socket(AF_INET, SOCK_STREAM, 0);
     if (fd < 0)
@@ -143,6 +153,7 @@ FakeFramePeer::FakeFramePeer(uint32_t mask) : m_mask(mask), m_handler(EchoHandle
     sockaddr_in sin{};
     sin.sin_family = AF_INET;
     sin.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    sin.sin_port = htons(port);
     socklen_t len = sizeof sin;
     if (bind(fd, reinterpret_cast<sockaddr*>(&sin), sizeof sin) != 0 || listen(fd, 16) != 0 ||
         getsockname(fd, reinterpret_cast<sockaddr*>(&sin), &len) != 0) {
@@ -208,6 +219,7 @@ void FakeFramePeer::acceptLoop()
 
 void FakeFramePeer::serve(int fd)
 {
+    const int epoch = m_dropEpoch;
     PeerAction onConnect;
     bool hasOnConnect;
     {
@@ -218,14 +230,14 @@ void FakeFramePeer::serve(int fd)
     bool goOn = !hasOnConnect || perform(fd, onConnect);
     while (goOn && !m_stop) {
         uint8_t head[4];
-        if (!readExact(fd, head, 4))
+        if (!readExact(fd, head, 4, epoch))
             break;
         uint32_t length = static_cast<uint32_t>(head[0]) | static_cast<uint32_t>(head[1]) << 8 |
                           static_cast<uint32_t>(head[2]) << 16 | static_cast<uint32_t>(head[3]) << 24;
         if (length > kMaxRequest)
             break;
         Bytes payload(length);
-        if (!readExact(fd, payload.data(), length))
+        if (!readExact(fd, payload.data(), length, epoch))
             break;
         Bytes request = UnscramblePayload(std::move(payload), m_mask);
         Handler handler;
@@ -241,12 +253,18 @@ void FakeFramePeer::serve(int fd)
 
 bool FakeFramePeer::perform(int fd, const PeerAction& action)
 {
-    Bytes wire = action.bytes;
-    if (action.frame) {
-        wire = EncodeFrame(action.bytes, m_mask);
-        if (action.keep < wire.size())
-            wire.resize(action.keep);
+    Bytes wire;
+    for (const Bytes& payload : action.frames) {
+        Bytes frame = EncodeFrame(payload, m_mask);
+        wire.insert(wire.end(), frame.begin(), frame.end());
     }
+    Bytes last = action.bytes;
+    if (action.frame) {
+        last = EncodeFrame(action.bytes, m_mask);
+        if (action.keep < last.size())
+            last.resize(action.keep);
+    }
+    wire.insert(wire.end(), last.begin(), last.end());
     size_t sent = 0;
     while (sent < wire.size()) {
         if (m_stop)
@@ -278,11 +296,11 @@ bool FakeFramePeer::perform(int fd, const PeerAction& action)
     return false;
 }
 
-bool FakeFramePeer::readExact(int fd, uint8_t* out, size_t n)
+bool FakeFramePeer::readExact(int fd, uint8_t* out, size_t n, int epoch)
 {
     size_t got = 0;
     while (got < n) {
-        if (m_stop)
+        if (m_stop || m_dropEpoch != epoch)
             return false;
         ssize_t r = recv(fd, out + got, n - got, 0);
         if (r > 0) {

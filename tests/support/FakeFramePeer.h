@@ -32,6 +32,8 @@ struct PeerAction {
     // own mask, cut after `keep` wire bytes; otherwise `bytes` go out as they stand.
     Bytes bytes;
     bool frame = false;
+    // Payloads framed and scrambled with the peer's mask, sent before `bytes`.
+    std::vector<Bytes> frames;
     size_t keep = SIZE_MAX;
     Then then = Then::ReadNext;
 
@@ -46,6 +48,8 @@ struct PeerAction {
     // Raw bytes that are no frame, then `then`.
     static PeerAction Garbage(const Bytes& bytes, Then then = Then::Hold);
     static PeerAction CloseNow();
+    // Several well-formed frames in one go, then `then`.
+    static PeerAction Frames(const std::vector<Bytes>& payloads, Then then = Then::ReadNext);
 };
 
 // The wire format, written here independently of the library.
@@ -63,6 +67,8 @@ public:
     // Listens at once; the scramble mask defaults to the network library's setting.
     FakeFramePeer();
     explicit FakeFramePeer(uint32_t mask);
+    // On a given loopback port (0: an ephemeral one).
+    FakeFramePeer(uint32_t mask, uint16_t port);
     ~FakeFramePeer();
     FakeFramePeer(const FakeFramePeer&) = delete;
     FakeFramePeer& operator=(const FakeFramePeer&) = delete;
@@ -79,12 +85,14 @@ public:
     // Unscrambled requests received so far, oldest first.
     std::vector<Bytes> Requests() const;
     int Connections() const { return m_connections.load(); }
+    // Closes every open connection at once (within a tick), as a server that drops its links.
+    void DropAll() { ++m_dropEpoch; }
 
 private:
     void acceptLoop();
     void serve(int fd);
     bool perform(int fd, const PeerAction& action);
-    bool readExact(int fd, uint8_t* out, size_t n);
+    bool readExact(int fd, uint8_t* out, size_t n, int epoch);
     void holdUntilStop(int fd);
 
     uint32_t m_mask;
@@ -92,6 +100,7 @@ private:
     uint16_t m_port = 0;
     std::atomic<bool> m_stop{false};
     std::atomic<int> m_connections{0};
+    std::atomic<int> m_dropEpoch{0};
     std::thread m_acceptThread;
 
     mutable std::mutex m_mutex;  // guards everything below
