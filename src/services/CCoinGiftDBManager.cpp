@@ -1,0 +1,94 @@
+#include "services/CCoinGiftDBManager.h"
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "services/CoinGameRules.h"
+
+namespace ns_common {
+
+namespace {
+
+const char* const kCreateTable =
+    "create table coingift (cointype TEXT UNIQUE, coindate TEXT, playtimes TEXT, PRIMARY KEY(cointype))";
+
+std::string databasePath() { return engine::FileUtils::getInstance()->getWritablePath() + "VykComCoin.db"; }
+
+}  // namespace
+
+CCoinGiftDBManager* CCoinGiftDBManager::getInstance() {
+    static CCoinGiftDBManager instance;
+    return &instance;
+}
+
+int CCoinGiftDBManager::run(const char* sql, std::list<std::string>* out, bool checkNull) {
+    if (!sql) {
+        if (checkNull) engine::log("int error : sql is null");
+        return -1;
+    }
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open(databasePath().c_str(), &db);
+    if (rc != SQLITE_OK) {
+        engine::log("sqlite3_open err %s, %d", __FILE__, __LINE__);
+        sqlite3_close(db);
+        return -1;
+    }
+    sqlite3_stmt* stmt = nullptr;
+    rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) {
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            if (!out) continue;
+            const int columns = sqlite3_column_count(stmt);
+            for (int c = 0; c < columns; ++c) {
+                const unsigned char* text = sqlite3_column_text(stmt, c);
+                out->push_back(text ? reinterpret_cast<const char*>(text) : "");
+            }
+        }
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+    if (rc != SQLITE_OK) {
+        engine::log("sqlite3_get_table err %s, %d, ret value %d", __FILE__, __LINE__, rc);
+        engine::log("%s", sqlite3_errmsg(db));
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return rc;
+}
+
+int CCoinGiftDBManager::execute(char* sql) { return run(sql, nullptr, true); }
+
+int CCoinGiftDBManager::getDataFromDB(std::list<std::string>* out, char* sql) { return run(sql, out, true); }
+
+int CCoinGiftDBManager::setDatatoDB(char* sql) { return run(sql, nullptr, false); }
+
+bool CCoinGiftDBManager::ReadPlaysToday(const char* game, int* plays) {
+    // Only the game's own constant name goes into the statement.
+    char sql[128];
+    snprintf(sql, sizeof sql, "select * from coingift where cointype = '%s'", game);
+    std::list<std::string> cells;
+    if (getDataFromDB(&cells, sql) != 0) {
+        std::string create = kCreateTable;
+        execute(&create[0]);
+        return false;
+    }
+    if (cells.size() < 3) return false;
+    auto it = cells.begin();
+    ++it;
+    const std::string date = *it++;
+    if (date != CoinGameRules::TodayKey()) return false;
+    *plays = atoi(it->c_str());
+    return true;
+}
+
+bool CCoinGiftDBManager::WritePlaysToday(const char* game, int plays) {
+    char sql[192];
+    snprintf(sql, sizeof sql, "replace into coingift(cointype, coindate, playtimes) values('%s', '%s', '%d')", game,
+             CoinGameRules::TodayKey().c_str(), plays);
+    return setDatatoDB(sql) == 0;
+}
+
+}  // namespace ns_common

@@ -1,0 +1,32 @@
+#pragma once
+// The coin games' play counts, "VykComCoin.db" in the writable folder: one row a game with the
+// date of its last play and the number of plays on that date. Every call opens the file, does its
+// work and closes it again.
+#include <list>
+#include <string>
+
+namespace ns_common {
+
+class CCoinGiftDBManager {
+public:
+    static CCoinGiftDBManager* getInstance();
+
+    // A statement without rows: 0, -1 for no statement or no database, else the database's code.
+    int execute(char* sql);
+    // Every cell of every row (the header left out) appended to out as text.
+    int getDataFromDB(std::list<std::string>* out, char* sql);
+    int setDatatoDB(char* sql);
+
+    // The day's count of a game ("luckydial" or "tigermachine"): plays stays as it is when the
+    // stored date is another day; a missing table is made (and plays kept). True when a row of
+    // today was read.
+    bool ReadPlaysToday(const char* game, int* plays);
+    // Stores plays as today's count of the game.
+    bool WritePlaysToday(const char* game, int plays);
+
+private:
+    CCoinGiftDBManager() = default;
+    int run(const char* sql, std::list<std::string>* out, bool checkNull);
+};
+
+}  // namespace ns_common

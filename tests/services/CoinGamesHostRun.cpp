@@ -1,0 +1,24 @@
+// The coin games played on the desktop host from their hub: the same seed gives the same pictures.
+#include <gtest/gtest.h>
+
+#include "support/HostProcess.h"
+#include "support/TempDir.h"
+
+namespace {
+
+TEST(CoinGamesHostRun, DialTurnsAndASlotSpinGiveTheSamePicturesForTheSameSeed) {
+    support::TempDir dir("coin-games");
+    const std::string script = "tests/services/host_coin_games.txt";
+    support::HostProcessResult first = support::playHostScript(script, "CNewChooseScene", 5, dir.path() + "a");
+    ASSERT_EQ(first.status, 0) << first.output;
+    support::HostProcessResult second = support::playHostScript(script, "CNewChooseScene", 5, dir.path() + "b");
+    ASSERT_EQ(second.status, 0) << second.output;
+    for (const char* shot : {"coin_hub", "dial_first_prize", "dial_free_turns_used", "dial_paid_prize", "slot_spinning",
+                             "slot_prize"}) {
+        const std::string a = support::readWholeFile(dir.path() + "a/shots/" + shot + ".png");
+        ASSERT_FALSE(a.empty()) << shot << "\n" << first.output;
+        EXPECT_EQ(a, support::readWholeFile(dir.path() + "b/shots/" + shot + ".png")) << shot;
+    }
+}
+
+}  // namespace
