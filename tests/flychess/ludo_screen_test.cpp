@@ -58,7 +58,9 @@ TEST_F(LudoScreen, TheBoardTurnsSoThatTheFirstHumanSitsBottomLeft) {
                   engine::Vec2(t.left ? 208.f : 512.f, t.bottom ? 234.f : 1150.f));
         EXPECT_TRUE(layer->GetDice(human)->isVisible());
         for (int c = 0; c < 4; ++c)
-            if (c != human && layer->GetDice(c)) EXPECT_FALSE(layer->GetDice(c)->isVisible());
+            if (c != human && layer->GetDice(c)) {
+                EXPECT_FALSE(layer->GetDice(c)->isVisible());
+            }
         // A piece in its base faces as its colour's base does, turned with the board.
         EXPECT_FLOAT_EQ(layer->GetPiece(human, 0)->getRotation(),
                         static_cast<float>((90 * human + 90 * t.orientation) % 360));
@@ -136,10 +138,27 @@ TEST_F(LudoScreen, ASavedGameInProgressContinuesAndADamagedOneStartsANewGame) {
         EXPECT_EQ(layer->getChildByName("ChoiceLayerName") != nullptr, t.continues);
         EXPECT_EQ(layer->GetGame().GetPlayers(), t.continues ? 3 : 4);
         EXPECT_EQ(layer->GetGame().Piece(FLY_COLOR_GREEN, 0).index, t.continues ? 12 : -1);
-        if (t.continues)
+        if (t.continues) {
             EXPECT_EQ(layer->GetPiece(FLY_COLOR_GREEN, 0)->getPosition(),
                       layer->CalcPosBy2(LudoRouteCell(FLY_COLOR_GREEN, 12)));
+        }
     }
+}
+
+TEST_F(LudoScreen, TheContinueQuestionsNewGameClosesTheSavedGame) {
+    ASSERT_NE(start(Record({0, 1, 1, 1})), nullptr);
+    put(FLY_COLOR_RED, {20, 30, -1, -1});
+    ASSERT_EQ(layer->WriteData(LUDO_STATE_PLAYING), 0);
+    ASSERT_NE(start(Record({0, 1, 1, 1})), nullptr);
+    auto* choice = dynamic_cast<CChoiceLayer*>(layer->getChildByName("ChoiceLayerName"));
+    ASSERT_NE(choice, nullptr);
+    ASSERT_TRUE(driver.tap(centreOf(choice->getBgSprite()->getChildByTag(CChoiceLayer::CHOICE_NEW_GAME))));
+    EXPECT_EQ(layer->getChildByName("ChoiceLayerName"), nullptr);
+    EXPECT_EQ(layer->GetGame().Piece(FLY_COLOR_RED, 1).index, -1);
+    EXPECT_EQ(layer->GetPiece(FLY_COLOR_RED, 1)->getPosition(), layer->CalcPosBy2(LudoBaseSlot(FLY_COLOR_RED, 1)));
+    Ludo_Data_S record;
+    ASSERT_TRUE(saved(&record));
+    EXPECT_EQ(record.state, LUDO_STATE_OVER) << "the old game is closed";
 }
 
 TEST_F(LudoScreen, HumanPiecesStackedOnOneCellMoveWithoutAsking) {
@@ -215,6 +234,10 @@ TEST_F(LudoScreen, ACaptureSendsThePieceBackToItsBaseSlot) {
     const int value = layer->GetDice(FLY_COLOR_RED)->getFace();
     ASSERT_TRUE(settle());
     if (value > 4) GTEST_SKIP() << "no green piece " << value << " ahead";
+    std::string sounds;
+    for (const std::string& call : engine::testing::TestDriver::audioCalls()) sounds += call + "\n";
+    EXPECT_NE(sounds.find("VykAudio/ZhuangJi.mp3"), std::string::npos) << sounds;
+    EXPECT_NE(sounds.find("VykAudio/ZouZi.mp3"), std::string::npos) << sounds;
     CLudoFeijiSprite* victim = layer->GetPiece(FLY_COLOR_GREEN, value - 1);
     ASSERT_TRUE(driver.stepUntil([victim] { return victim->getNumberOfRunningActions() == 0; }, 300));
     EXPECT_EQ(layer->GetGame().Piece(FLY_COLOR_GREEN, value - 1).index, -1);
