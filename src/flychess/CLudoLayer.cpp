@@ -516,6 +516,7 @@ void CLudoLayer::Fly(CLudoFeijiSprite* piece) {
 void CLudoLayer::AfterMove(CLudoFeijiSprite* piece) {
     const int cur = game.GetCurColour();
     const LudoGame::HitResult hit = game.Hit(piece->getPlace());
+    FindLap(piece);
 
     for (const LudoGame::PieceRef& r : hit.captured) {
         CLudoFeijiSprite* victim = pieces[r.colour][r.number];
@@ -551,6 +552,12 @@ void CLudoLayer::AfterMove(CLudoFeijiSprite* piece) {
     }
     AfterCut(hit.cut);
     ShowCurGuideSprite();
+}
+
+void CLudoLayer::FindLap(CLudoFeijiSprite* piece) const {
+    // The die never lets a piece end on an unprotected cell beside its own colour.
+    const Ludo_Path_S& cell = game.GetCurPathPoint(piece->getColour(), piece->getPlace());
+    if (cell.safe == 0 && game.FindFeijiBy(cell.id, piece->getColour()).size() > 1) engine::log("err\n");
 }
 
 void CLudoLayer::CutPlayer() {

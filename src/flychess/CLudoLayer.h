@@ -93,6 +93,7 @@ private:
     void RollDie(CLudoDiceSprite* die);
     void AfterMove(CLudoFeijiSprite* piece);
     void AfterCut(const LudoGame::CutResult& cut);
+    void FindLap(CLudoFeijiSprite* piece) const;
     void LayoutCell(int cellId);
     std::vector<CLudoFeijiSprite*> PiecesOn(int cellId) const;
     bool AnyRunning() const;

@@ -8,6 +8,7 @@
 
 #include "engine/Director.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/GUIReader.h"
 #include "engine/ui/Helper.h"
 #include "flychess/CChoiceLayer.h"
 #include "flychess/CRemoveLayer.h"
@@ -32,6 +33,42 @@ protected:
     }
     bool pulsing(int colour, int n) const { return layer->GetPiece(colour, n)->getNumberOfRunningActions() > 0; }
 };
+
+TEST_F(LudoScreen, TheLayoutHasEveryCellOnceAndEachRouteStepsToANeighbour) {
+    engine::ui::Widget* root = engine::ui::GUIReader::getInstance()->widgetFromJsonFile("FC_LudoScene.json");
+    ASSERT_NE(root, nullptr);
+    engine::RefPtr<engine::ui::Widget> keep(root);
+    engine::ui::Widget* map = engine::ui::Helper::seekWidgetByName(root, "Panel_Map");
+    ASSERT_NE(map, nullptr);
+    std::vector<int> tags;
+    for (engine::Node* child : map->getChildren())
+        if (child->getTag() >= 0) tags.push_back(child->getTag());
+    std::sort(tags.begin(), tags.end());
+    std::vector<int> expected;
+    for (int id = 100; id <= 151; ++id) expected.push_back(id);
+    for (int id = 200; id <= 223; ++id) expected.push_back(id);
+    for (int id = 400; id <= 415; ++id) expected.push_back(id);
+    EXPECT_EQ(tags, expected);
+
+    const float pitch = 46.f;
+    const engine::Vec2 middle(map->getContentSize().width / 2, map->getContentSize().height / 2);
+    for (int c = 0; c < FLY_COLOR_COUNT; ++c) {
+        for (int i = 0; i < LUDO_HOME_INDEX; ++i) {
+            const engine::Vec2 a = map->getChildByTag(LudoRouteCell(c, i).id)->getPosition();
+            const engine::Vec2 b = map->getChildByTag(LudoRouteCell(c, i + 1).id)->getPosition();
+            const float d = a.distance(b);
+            // A step goes to the next square, or round a corner of the home square diagonally.
+            EXPECT_TRUE(std::fabs(d - pitch) < 1.f || std::fabs(d - pitch * std::sqrt(2.f)) < 1.f)
+                << "colour " << c << " index " << i << " " << d;
+        }
+        const engine::Vec2 home = map->getChildByTag(LudoRouteCell(c, LUDO_HOME_INDEX).id)->getPosition();
+        EXPECT_NEAR(home.distance(middle), pitch, 1.f) << "home is beside the middle";
+        // The base slots sit in the colour's corner quarter of the unturned board.
+        const engine::Vec2 slot = map->getChildByTag(LudoBaseSlot(c, 0).id)->getPosition();
+        EXPECT_EQ(slot.x < middle.x, c == FLY_COLOR_RED || c == FLY_COLOR_YELLOW) << c;
+        EXPECT_EQ(slot.y < middle.y, c == FLY_COLOR_RED || c == FLY_COLOR_GREEN) << c;
+    }
+}
 
 TEST_F(LudoScreen, TheBoardTurnsSoThatTheFirstHumanSitsBottomLeft) {
     const struct {
