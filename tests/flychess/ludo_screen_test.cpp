@@ -121,6 +121,24 @@ TEST_F(LudoScreen, TheGuideOpensBeforeTheFirstGameOnly) {
     EXPECT_EQ(layer->getChildByName("LudoGuide"), nullptr);
 }
 
+TEST_F(LudoScreen, OnlyTheCurrentHumansDieRollsAndOnlyOnce) {
+    ASSERT_NE(start(Record({0, 1, 1, 1})), nullptr);
+    CLudoDiceSprite* yellow = layer->GetDice(FLY_COLOR_YELLOW);
+    CLudoDiceSprite* red = layer->GetDice(FLY_COLOR_RED);
+    driver.tap(centreOf(yellow));
+    EXPECT_EQ(yellow->getNumberOfRunningActions(), 0u) << "a computer's die is not the player's to roll";
+    ASSERT_TRUE(driver.tap(centreOf(red)));
+    ASSERT_GT(red->getNumberOfRunningActions(), 0u);
+    driver.tap(centreOf(red));
+    EXPECT_EQ(red->getNumberOfRunningActions(), 1u) << "a second tap during the roll rolls nothing";
+    driver.stepUntil([red] { return red->getNumberOfRunningActions() == 0; }, 600);
+    // The value waits for a choice, or was played and handed on with the turn.
+    const LudoGame& game = layer->GetGame();
+    const int played = game.GetDicePoint() != -1 ? game.GetDicePoint() : game.GetLastDicePoint();
+    EXPECT_GE(played, 1);
+    EXPECT_EQ(red->getFace(), played);
+}
+
 TEST_F(LudoScreen, LeavingBetweenTheRollAndTheMoveAndContinuingPlaysTheSameValue) {
     ASSERT_NE(start(Record({0, 1, 1, 1})), nullptr);
     put(FLY_COLOR_RED, {20, 30, -1, -1});
