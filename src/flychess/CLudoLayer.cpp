@@ -367,6 +367,7 @@ bool CLudoLayer::AnyRunning() const {
 void CLudoLayer::update(float) {
     if (paused || AnyRunning()) return;
     if (game.IsGameOver()) {
+        engine::log("game over\n");
         paused = true;
         GameOver();
         WriteData(LUDO_STATE_OVER);
