@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the four classic aeroplane-chess game layouts (FC_MainScene*.json) from the board tables.
+"""Writes the four classic aeroplane-chess game layouts (FC_MainScene*.json) and the Ludo game layout
+(FC_LudoScene.json) from the board tables.
 
 The ring, the routes, the aprons and the hangar places are read from src/flychess/FlyingSite.cpp,
 so the drawn board always matches the rules:
@@ -255,13 +256,146 @@ def dump(doc):
     return json.dumps(top)[:-1] + ', "root":\n' + widget(doc["root"], 2) + "\n}\n"
 
 
+# ---------------------------------------------------------------- the Ludo board
+#
+# FC_LudoScene.json from the cell tables in src/flychess/LudoBoard.cpp. The board is a 15 x 15
+# grid with the home square (columns and rows 6-8) in the middle and a base square of 6 x 6 in
+# each corner. Ring cell 100 stands at column 6, row 1; each ring cell steps in its own facing to
+# the next one, and a step into the home square goes round its corner along the next cell's
+# facing. A home column runs from the ring cell at route index 50 in the column's facing. The
+# base of a colour is the corner square on the left of the facing of its start cell. The screen
+# rotates "Panel_Map" about its centre, so the cells carry no turn of their own.
+
+LUDO_TABLES = os.path.join(ROOT, "src", "flychess", "LudoBoard.cpp")
+LUDO_FILE = "FC_LudoScene.json"
+LUDO_PITCH = 46
+LUDO_CELL = 42
+LUDO_BOARD = 15 * LUDO_PITCH
+LUDO_CENTRE = (360, 692)
+LUDO_STARTS = [100, 113, 126, 139]
+LUDO_HOME_COLUMNS = [218, 200, 206, 212]
+LUDO_BASES = [400, 412, 408, 404]
+LUDO_HOME_FACING = [0, 3, 1, 2]
+
+
+def ludo_tables(text):
+    def records(name):
+        m = re.search(re.escape(name) + r"\s*=\s*\{(.*?)\};", text, re.S)
+        if not m:
+            sys.exit("gen_flychess_boards: %s not found in %s" % (name, LUDO_TABLES))
+        out = []
+        for r in re.finditer(r"\{\s*(\d+)\s*,\s*(\d+)\s*,\s*(\w+)\s*,\s*(\d+)\s*,\s*(\d+)\s*,\s*(\d+)\s*\}", m.group(1)):
+            out.append({"id": int(r.group(1)), "colour": int(r.group(2)), "safe": int(r.group(5)),
+                        "direction": int(r.group(6))})
+        return {c["id"]: c for c in out}
+
+    return records("g_arrLudoCells[]"), records("g_arrLudoBaseSlots[]")
+
+
+def in_home_square(p):
+    return 6 <= p[0] <= 8 and 6 <= p[1] <= 8
+
+
+def ludo_grid(cells, slots):
+    ring = [i for i in sorted(cells) if i < 200]
+    if ring != list(range(100, 152)):
+        sys.exit("gen_flychess_boards: the Ludo ring is not 100..151")
+    pos = {100: (6, 1)}
+    for i in ring:
+        nxt = 100 if i == 151 else i + 1
+        p = add(pos[i], STEP[cells[i]["direction"]])
+        if in_home_square(p):
+            p = add(p, STEP[cells[nxt]["direction"]])
+        p = (int(p[0]), int(p[1]))
+        if nxt == 100:
+            if p != pos[100]:
+                sys.exit("gen_flychess_boards: the Ludo ring does not close")
+        else:
+            pos[nxt] = p
+    if len(set(pos.values())) != 52 or not all(0 <= x <= 14 and 0 <= y <= 14 for x, y in pos.values()):
+        sys.exit("gen_flychess_boards: the Ludo ring does not fit the grid")
+    owner = {}
+    for c in range(4):
+        turn_cell = 100 + (LUDO_STARTS[c] - 100 + 50) % 52
+        p = pos[turn_cell]
+        for k in range(6):
+            cell = LUDO_HOME_COLUMNS[c] + k
+            if cells[cell]["direction"] != LUDO_HOME_FACING[c]:
+                sys.exit("gen_flychess_boards: home cell %d faces the wrong way" % cell)
+            p = add(p, STEP[LUDO_HOME_FACING[c]])
+            pos[cell] = (int(p[0]), int(p[1]))
+            owner[cell] = c
+    bases = []
+    for c in range(4):
+        fx, fy = STEP[cells[LUDO_STARTS[c]]["direction"]]
+        lx, ly = -fy, fx
+        sx, sy = pos[LUDO_STARTS[c]]
+        # The corner square beside the start cell, on its left.
+        qx = 0 if sx + 2 * lx < 7 else 9
+        qy = 0 if sy + 2 * ly < 7 else 9
+        bases.append((qx, qy))
+        for n in range(4):
+            slot = LUDO_BASES[c] + n
+            if slots[slot]["colour"] != c:
+                sys.exit("gen_flychess_boards: base slot %d is not of colour %d" % (slot, c))
+            pos[slot] = (qx + 1.5 + 2 * (n % 2), qy + 1.5 + 2 * (n // 2))
+            owner[slot] = c
+    return pos, owner, bases
+
+
+def ludo_to_panel(p):
+    return [round((p[0] + 0.5) * LUDO_PITCH), round((p[1] + 0.5) * LUDO_PITCH)]
+
+
+def ludo_layout(cells, slots):
+    pos, owner, bases = ludo_grid(cells, slots)
+    children = []
+    for c, (qx, qy) in enumerate(bases):
+        middle = ludo_to_panel((qx + 2.5, qy + 2.5))
+        children.append(panel("Base_%d" % c, middle, (6 * LUDO_PITCH - 4, 6 * LUDO_PITCH - 4), COLOURS[c], z=-2))
+        children.append(panel("Base_Yard_%d" % c, middle, (4 * LUDO_PITCH + 8, 4 * LUDO_PITCH + 8),
+                              (255, 255, 255), z=-1))
+    # The home square; the home columns end on the middles of its sides.
+    children.append(panel("Home", ludo_to_panel((7, 7)), (3 * LUDO_PITCH, 3 * LUDO_PITCH), (90, 90, 90), z=-1))
+    start_of = {s: c for c, s in enumerate(LUDO_STARTS)}
+    for i in sorted(cells):
+        cell = cells[i]
+        if i in start_of:
+            colour = COLOURS[start_of[i]]
+        elif i in owner:
+            colour = tint(COLOURS[owner[i]], 0.2)
+        elif cell["safe"]:
+            colour = (200, 200, 200)
+        else:
+            colour = (255, 255, 255)
+        w = panel("Cell_%d" % i, ludo_to_panel(pos[i]), (LUDO_CELL, LUDO_CELL), colour, tag=i)
+        if cell["safe"] and i not in owner:
+            w["children"] = [{"class": "Text", "name": "Star_%d" % i, "position": [LUDO_CELL // 2, LUDO_CELL // 2],
+                              "text": "\u2605", "fontSize": 30, "textColor": [120, 120, 120, 255]}]
+        children.append(w)
+    for i in sorted(slots):
+        children.append(panel("Slot_%d" % i, ludo_to_panel(pos[i]), (LUDO_CELL + 6, LUDO_CELL + 6),
+                              tint(COLOURS[owner[i]], 0.45), tag=i))
+    board = {"class": "Layout", "name": "Panel_Map", "anchor": [0.5, 0.5], "position": list(LUDO_CENTRE),
+             "size": [LUDO_BOARD, LUDO_BOARD], "backgroundColor": [70, 70, 70], "children": children}
+    root = {"class": "Layout", "name": "Panel_Root", "size": [DESIGN_W, DESIGN_H], "children": [board]}
+    return {"version": 1, "generatedBy": "tools/gen_flychess_boards.py", "root": root}
+
+
+def ludo_files():
+    with open(LUDO_TABLES, encoding="utf-8") as f:
+        cells, slots = ludo_tables(f.read())
+    return {LUDO_FILE: dump(ludo_layout(cells, slots))}
+
+
 def main():
     check = "--check" in sys.argv[1:]
     with open(TABLES, encoding="utf-8") as f:
         sites, routes, aprons, origins = parse_tables(f.read())
     stale = []
-    for m, name in FILES.items():
-        text = dump(layout(sites, routes, aprons, origins, m))
+    outputs = {name: dump(layout(sites, routes, aprons, origins, m)) for m, name in FILES.items()}
+    outputs.update(ludo_files())
+    for name, text in outputs.items():
         path = os.path.join(OUT_DIR, name)
         old = open(path, encoding="utf-8").read() if os.path.exists(path) else None
         if old == text:

@@ -12,6 +12,7 @@
 #include "engine/ui/Helper.h"
 #include "flychess/CFlyDefaultCfg.h"
 #include "flychess/CFlyingChessScene.h"
+#include "flychess/CLudoScene.h"
 #include "flychess/FlyChessSetting.h"
 #include "flychess/FlyChessHome.h"
 #include "flychess/FlyDialogTouch.h"
@@ -200,6 +201,15 @@ void CSettingNewLayer::TouchEventStartBtn(engine::ui::Widget*) {
         return;
     }
     const int game = CFlyDefaultCfg::GetInstance()->GetGameId();
+    if (game != FLY_GAME_CLASSIC && game != FLY_GAME_FIGHT) {
+        g_stArrSetting[FLY_GAME_LUDO] = g_stSetting;
+        g_stSetting.Reset();
+        if (CLudoScene* scene = CLudoScene::create())
+            engine::Director::getInstance()->replaceScene(scene);
+        else
+            engine::log("SettingNewLayer: the Ludo game cannot be opened");
+        return;
+    }
     if (game != FLY_GAME_CLASSIC) {
         engine::log("SettingNewLayer: the %s game is not available", game == FLY_GAME_FIGHT ? "fight" : "Ludo");
         return;

@@ -16,7 +16,10 @@
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
 #include "engine/ui/Button.h"
+#include "flychess/CFlyDefaultCfg.h"
+#include "flychess/CLudoScene.h"
 #include "flychess/CSettingNewScene.h"
+#include "flychess/FlyChessSetting.h"
 #include "shell/CCommentUnlockLayer.h"
 #include "shell/MyUserHelper.h"
 #include "shell/ShareRewards.h"
@@ -156,6 +159,10 @@ void CStartLayer2::createOtherButtons(bool hiddenGamesShown) {
 void CStartLayer2::onEnter() {
     engine::Layer::onEnter();
     quenzil::common::checkComment(commentReward, kCommentCheckOnEnter);
+    cacheHitAnimation();
+}
+
+void CStartLayer2::cacheHitAnimation() {
     engine::AnimationCache* cache = engine::AnimationCache::getInstance();
     if (!cache->getAnimation(g_pAnimationHitName)) {
         engine::Animation* hit = engine::Animation::create();
@@ -233,4 +240,34 @@ void CStartLayer2::showRealNameLayer() {
 void CStartLayer2::DanJi_CreateStartItem() {
     const float x = engine::Director::getInstance()->getVisibleSize().width / 2;
     addGameButton("StartScene/KaishiYouxi.png", TAG_LOCAL_CHESS, engine::Vec2(x, 680));
+}
+
+engine::Node* CStartLayer2::StartBeiAn() {
+    engine::LayerColor* page = engine::LayerColor::create(engine::Color4B(0, 0, 0, 255));
+    if (!page) return nullptr;
+    page->setName("StartBeiAn");
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    engine::Sprite* bg = engine::Sprite::create("Bg2.png");
+    bg->setPosition(engine::Vec2(visible.width / 2, visible.height / 2));
+    page->addChild(bg, 0);
+    engine::Sprite* title = engine::Sprite::create("StartScene/Title.png");
+    title->setPosition(engine::Vec2(360, 990));
+    page->addChild(title, 1);
+    engine::ui::Button* start = engine::ui::Button::create("SettingScece/StartGame.png");
+    start->setTag(100);
+    start->setPosition(engine::Vec2(visible.width / 2, 640));
+    start->addTouchEventListener([](engine::Ref*, engine::ui::Widget::TouchEventType type) {
+        if (type != engine::ui::Widget::TouchEventType::ENDED) return;
+        CFlyDefaultCfg::GetInstance()->SetGameId(FLY_GAME_LUDO);
+        g_stArrSetting[FLY_GAME_LUDO] = g_stSetting;
+        const int kinds[FLY_COLOR_COUNT] = {FLY_SEAT_HUMAN, FLY_SEAT_COMPUTER, FLY_SEAT_COMPUTER, FLY_SEAT_COMPUTER};
+        for (int c = 0; c < FLY_COLOR_COUNT; ++c) g_stSetting.flyerType[c] = kinds[c];
+        g_stSetting.level = FLY_LEVEL_NORMAL;
+        g_stSetting.flyMode = FLY_TAKEOFF_56;
+        if (CLudoScene* scene = CLudoScene::create()) engine::Director::getInstance()->replaceScene(scene);
+    });
+    page->addChild(start, 2);
+    cacheHitAnimation();
+    addChild(page, 20);
+    return page;
 }

@@ -49,6 +49,9 @@ public:
 
     // The single start button layout (tag 120 alone); nothing builds it.
     void DanJi_CreateStartItem();
+    // The alternative start page whose one button opens a Ludo game of one human and three
+    // computers; nothing builds it. The page, or null.
+    engine::Node* StartBeiAn();
 
     // Whether the hexagon cover puzzle's button carries the lock: the rating reward was not paid
     // and the rating rules still want a rating.
@@ -60,6 +63,7 @@ private:
     void createGameButtons(bool hiddenGamesShown);
     void createOtherButtons(bool hiddenGamesShown);
     void putLockOn(engine::Node* button);
+    static void cacheHitAnimation();
 
     bool m_hasRealName = false;
 };

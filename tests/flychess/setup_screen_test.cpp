@@ -166,9 +166,9 @@ TEST_F(SetupScreen, ClassicStartFilesTheRecordOpensTheGameAndResetsTheScreen) {
     EXPECT_EQ(picture("Btn_Mode56"), "SettingScece/ModeLight56.png");
 }
 
-TEST_F(SetupScreen, FightAndLudoStartsWaitForTheirGames) {
+TEST_F(SetupScreen, AFightStartWaitsForItsGame) {
     open();
-    for (const char* tab : {"Button_zhandou", "Button_ludo"}) {
+    for (const char* tab : {"Button_zhandou"}) {
         press(tab);
         engine::testing::TestDriver::clearLog();
         press("Btn_StartGame");
