@@ -174,7 +174,8 @@ def pictures():
                     shell.draw_panel(200, 90, "#8d99ae", [words("取消", "Cancel")], 36)))
         out.append((os.path.join(lang, "clickAddOne_Resurgence", "bg.png"),
                     shell.draw_panel(560, 560, "#3d405b", [words("体力用完了", "Out of hit points"),
-                                                           (words("继续这一局？", "Continue this game?"), 32)], 40)))
+                                                           (words("继续这一局？", "Continue this game?"), 32)]
+                                     + [("", 40)] * 7, 40)))
         out.append((os.path.join(lang, "clickAddOne_Resurgence", "btn_gold.png"),
                     shell.draw_panel(240, 90, "#e9c46a", [words("50金币继续", "50 gold")], 34)))
         out.append((os.path.join(lang, "clickAddOne_Resurgence", "btn_cancel.png"),
