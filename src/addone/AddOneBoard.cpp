@@ -343,7 +343,9 @@ int AddOneBoard::changeNumberPrice() const {
 }
 
 AddOneBoard::ItemResult AddOneBoard::buyChangeNumber() {
-    if (m_state != GAME_STATE_PLAYING || !m_gameStarted || !canUseChangeNumber()) return ITEM_REFUSED;
+    // Not while a turn is being played either: its tiles are still on their way.
+    if (m_state != GAME_STATE_PLAYING || !m_gameStarted || !m_inputEnabled || !canUseChangeNumber())
+        return ITEM_REFUSED;
     if (getBlockCount() == 0) return ITEM_NO_TILE;
     ns_common::MyUserHelper* purse = ns_common::MyUserHelper::getInstance();
     const int price = changeNumberPrice();

@@ -84,7 +84,7 @@ public:
         OverOutcome over = OVER_NOT_YET;
     };
     enum ItemResult {
-        ITEM_REFUSED,  // not playing, or the uses of this game are spent: nothing happens
+        ITEM_REFUSED,  // not playing, a turn still running, or the uses are spent: nothing happens
         ITEM_NO_TILE,  // nothing on the board to change
         ITEM_NO_GOLD,
         ITEM_BOUGHT,   // paid: the player now picks a tile and a number

@@ -77,6 +77,10 @@ TEST(AddOneNumberChange, refusalsLeaveGoldAndUsesAlone) {
 
     board.initGame(true);
     EXPECT_TRUE(board.canUseChangeNumber()) << "a new game has its uses again";
+    startOn(board, {"1 2 1 2 1", "2 1 2 1 2", "1 2 1 2 1", "1 5 2 5 4", "3 2 3 5 4"}, 5);
+    ASSERT_FALSE(board.tap(1, 0).merges.empty());
+    EXPECT_EQ(board.buyChangeNumber(), AddOneBoard::ITEM_REFUSED) << "not while the turn's tiles are moving";
+    board.finishTurn();
     board.setGameState(GAME_STATE_PAUSED);
     EXPECT_EQ(board.buyChangeNumber(), AddOneBoard::ITEM_REFUSED) << "only while playing";
 }
