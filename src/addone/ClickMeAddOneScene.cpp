@@ -393,7 +393,6 @@ void ClickMeAddOneScene::moveBlockCallBack(int col, int row) {
             engine::ScaleTo::create(0, 1), engine::MoveBy::create(0.2f, engine::Vec2(0, 20)),
             engine::ScaleTo::create(0, 0), engine::CallFunc::create([this] { updateScoreShow(); })));
     }
-    if (m.points > 0) showScore(m.scoreAfter, m.bestAfter);
     m_plusLabel->setString(PUB_strformat("+%d", m.points));
     m_plusLabel->setPosition(at);
     m_plusLabel->setVisible(true);
