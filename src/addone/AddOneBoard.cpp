@@ -8,7 +8,6 @@
 #include "common/PUB_String.h"
 #include "common/Stat.h"
 #include "engine/UserDefault.h"
-#include "shell/MyUserHelper.h"
 
 int Cur_TotalScore = 0;
 
@@ -24,10 +23,8 @@ engine::UserDefault* settings() { return engine::UserDefault::getInstance(); }
 
 }  // namespace
 
-AddOneBoard::AddOneBoard(const std::string& saveFileName)
-    : m_cells(static_cast<size_t>(COLUMNS * ROWS), 0) {
-    const std::string name =
-        saveFileName.empty() ? PUB_strformat("%s.data", N2048_CurGameSet.modeName) : saveFileName;
+AddOneBoard::AddOneBoard(const std::string& saveFileName) : m_cells(static_cast<size_t>(COLUMNS * ROWS), 0) {
+    const std::string name = saveFileName.empty() ? PUB_strformat("%s.data", N2048_CurGameSet.modeName) : saveFileName;
     m_file = AddOneSaveFile::open(name);
 }
 
@@ -310,12 +307,22 @@ void AddOneBoard::startGameOver() {
 
 // ---- continue ----
 
+void AddOneBoard::spendGold(int gold) {
+    m_goldShown -= gold;
+    m_goldChange -= gold;
+}
+
+int AddOneBoard::takeGoldChange() {
+    const int change = m_goldChange;
+    m_goldChange = 0;
+    return change;
+}
+
 bool AddOneBoard::continueWithGold() {
-    ns_common::MyUserHelper* purse = ns_common::MyUserHelper::getInstance();
-    if (purse->getTotalUserGold() < CONTINUE_PRICE) return false;
+    if (m_goldShown < CONTINUE_PRICE) return false;
     m_hitPoints = MAX_HIT_POINTS;
     m_inputEnabled = true;
-    purse->changeUserGold(-CONTINUE_PRICE);
+    spendGold(CONTINUE_PRICE);
     saveGame();
     return true;
 }
@@ -347,10 +354,9 @@ AddOneBoard::ItemResult AddOneBoard::buyChangeNumber() {
     if (m_state != GAME_STATE_PLAYING || !m_gameStarted || !m_inputEnabled || !canUseChangeNumber())
         return ITEM_REFUSED;
     if (getBlockCount() == 0) return ITEM_NO_TILE;
-    ns_common::MyUserHelper* purse = ns_common::MyUserHelper::getInstance();
     const int price = changeNumberPrice();
-    if (purse->getTotalUserGold() < price) return ITEM_NO_GOLD;
-    purse->changeUserGold(-price);
+    if (m_goldShown < price) return ITEM_NO_GOLD;
+    spendGold(price);
     ++m_changeNumberUses;
     settings()->setIntegerForKey(N2048_CurGameSet.keyBuyChangeNumber, m_changeNumberUses);
     Stat_GameItemUseTimes(kChangeNumberItemKey);

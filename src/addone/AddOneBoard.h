@@ -3,7 +3,8 @@
 // groups of three or more equal side neighbours collapsing into the tapped tile, the fall and
 // refill, chains, hit points, the score, the continue, the number change and the save.
 // A plain model: a tap computes its whole turn at once and returns every step, which the game
-// screen plays as animations before it calls finishTurn; tests play whole games on it.
+// screen plays as animations before it calls finishTurn; gold is reported for the screen to take
+// from the purse; tests play whole games on it.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -19,11 +20,11 @@ struct BlockInformation {
 };
 
 enum GAME_STATE {
-    GAME_STATE_INIT = 0,     // layer made, no game yet
-    GAME_STATE_SETUP = 1,    // a game is being set up
+    GAME_STATE_INIT = 0,   // layer made, no game yet
+    GAME_STATE_SETUP = 1,  // a game is being set up
     GAME_STATE_PLAYING = 2,
-    GAME_STATE_PAUSED = 3,   // restart question or help pages open
-    GAME_STATE_OVER = 5,     // game over, or restarting
+    GAME_STATE_PAUSED = 3,  // restart question or help pages open
+    GAME_STATE_OVER = 5,    // game over, or restarting
 };
 
 // The score of the running game, for the game-over board.
@@ -87,7 +88,7 @@ public:
         ITEM_REFUSED,  // not playing, a turn still running, or the uses are spent: nothing happens
         ITEM_NO_TILE,  // nothing on the board to change
         ITEM_NO_GOLD,
-        ITEM_BOUGHT,   // paid: the player now picks a tile and a number
+        ITEM_BOUGHT,  // paid: the player now picks a tile and a number
     };
 
     // The save file is "<mode name>.data" of N2048_CurGameSet unless another name is given.
@@ -127,8 +128,15 @@ public:
     // True when the hit points are spent; offers the continue or ends the game.
     OverOutcome checkGameOver();
 
+    // ---- gold ----
+    // The player's gold as the screen last read it from the purse.
+    void setGoldShown(int gold) { m_goldShown = gold; }
+    int getGoldShown() const { return m_goldShown; }
+    // The gold spent since the last call, negative, for the screen to take from the purse.
+    int takeGoldChange();
+
     // ---- continue ----
-    // Pays the continue; false (nothing changed) below its price.
+    // Pays the continue out of the gold shown; false (nothing changed) below its price.
     bool continueWithGold();
     // Continue after a watched video.
     void continueAfterVideo();
@@ -171,6 +179,7 @@ private:
     void startGameOver();
     void addTotalScore(int points);
     void setHitPoints(int hitPoints) { m_hitPoints = hitPoints; }
+    void spendGold(int gold);
     // Merges the group found last, then falls and refills, and follows the chain.
     void runChain(Turn& turn);
     Merge moveBlock();
@@ -189,6 +198,8 @@ private:
     int m_score = 0;
     int m_bestScore = 0;
     int m_changeNumberUses = 0;
+    int m_goldShown = 0;
+    int m_goldChange = 0;
 
     AddOneSaveData m_save;  // the members written back unchanged
     std::shared_ptr<AddOneSaveFile> m_file;

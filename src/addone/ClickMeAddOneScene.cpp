@@ -116,7 +116,8 @@ void ClickMeAddOneScene::initUI() {
     if (!m_root) return;
     addChild(m_root, kRootZ);
     auto listen = [this](engine::ui::Button* button, void (ClickMeAddOneScene::*handler)(engine::Ref*, TouchType)) {
-        if (button) button->addTouchEventListener([this, handler](engine::Ref* s, TouchType t) { (this->*handler)(s, t); });
+        if (button)
+            button->addTouchEventListener([this, handler](engine::Ref* s, TouchType t) { (this->*handler)(s, t); });
     };
     m_helpButton = seek<engine::ui::Button>(m_root, "btn_help");
     m_soundButton = seek<engine::ui::Button>(m_root, "btn_sound");
@@ -357,9 +358,10 @@ void ClickMeAddOneScene::playMerge() {
         ClickMeAddOneBlock* tile = tileAt(mover.col, mover.row);
         if (!tile) continue;
         const int col = mover.col, row = mover.row;
-        tile->runAction(engine::Sequence::create(engine::DelayTime::create(mover.delaySteps * kT),
-                                                 engine::MoveTo::create(kT, cellCentre(mover.toCol, mover.toRow)),
-                                                 engine::CallFunc::create([this, col, row] { moveBlockCallBack(col, row); })));
+        tile->runAction(
+            engine::Sequence::create(engine::DelayTime::create(mover.delaySteps * kT),
+                                     engine::MoveTo::create(kT, cellCentre(mover.toCol, mover.toRow)),
+                                     engine::CallFunc::create([this, col, row] { moveBlockCallBack(col, row); })));
         ++m_moversTotal;
     }
     if (m_moversTotal == 0) moveBlockCallBack(-1, -1);
@@ -403,12 +405,13 @@ void ClickMeAddOneScene::moveBlockCallBack(int col, int row) {
     if (col < 0 || noted == at) {
         m_effect1->setPosition(at);
         m_effect1->setVisible(true);
-        m_effect1->runAction(engine::Sequence::create(engine::ScaleTo::create(0, 0), engine::ScaleTo::create(2 * kT, 1.1f),
-                                                      engine::ScaleTo::create(0, 0)));
+        m_effect1->runAction(engine::Sequence::create(
+            engine::ScaleTo::create(0, 0), engine::ScaleTo::create(2 * kT, 1.1f), engine::ScaleTo::create(0, 0)));
         m_effect2->setPosition(at);
         m_effect2->setVisible(true);
         m_effect2->runAction(engine::Sequence::create(engine::ScaleTo::create(0, 0), engine::DelayTime::create(kT),
-                                                      engine::ScaleTo::create(kT, 1.1f), engine::ScaleTo::create(0, 0)));
+                                                      engine::ScaleTo::create(kT, 1.1f),
+                                                      engine::ScaleTo::create(0, 0)));
     }
     dropBlock();
 }
@@ -474,8 +477,8 @@ void ClickMeAddOneScene::endTurn() {
     m_praise->setVisible(true);
     m_praise->stopAllActions();
     m_praise->runAction(engine::Sequence::create(engine::FadeIn::create(0), engine::ScaleTo::create(0, 0),
-                                                 engine::ScaleTo::create(2 * kT, 2.0f), engine::DelayTime::create(2 * kT),
-                                                 engine::FadeOut::create(2 * kT)));
+                                                 engine::ScaleTo::create(2 * kT, 2.0f),
+                                                 engine::DelayTime::create(2 * kT), engine::FadeOut::create(2 * kT)));
 }
 
 // ---- buttons and dialogs ----
@@ -544,7 +547,10 @@ void ClickMeAddOneScene::resurgenceCallback(engine::Ref* sender, TouchType type)
     auto* widget = dynamic_cast<engine::ui::Widget*>(sender);
     if (!widget) return;
     if (widget->getName() == "btn_gold") {
-        if (!m_board->continueWithGold()) {
+        m_board->setGoldShown(ns_common::MyUserHelper::getInstance()->getTotalUserGold());
+        const bool paid = m_board->continueWithGold();
+        payGold();
+        if (!paid) {
             quenzil::common::showToast(N2048_Ln_NoGold);
             return;
         }
@@ -589,9 +595,17 @@ void ClickMeAddOneScene::goHomeCallback(engine::Ref*, TouchType type) {
     if (type == TouchType::ENDED) goHome();
 }
 
-void ClickMeAddOneScene::onKeyReleased(engine::EventKeyboard::KeyCode code, engine::Event*) {
-    if (code == engine::EventKeyboard::KeyCode::KEY_BACK || code == engine::EventKeyboard::KeyCode::KEY_BACKSPACE)
-        goHome();
+void ClickMeAddOneScene::onKeyReleased(engine::EventKeyboard::KeyCode code, engine::Event* event) {
+    if (code != engine::EventKeyboard::KeyCode::KEY_BACK && code != engine::EventKeyboard::KeyCode::KEY_BACKSPACE)
+        return;
+    // The end board goes home itself; one start menu is enough.
+    if (N2048_OverScene* over =
+            getParent() ? dynamic_cast<N2048_OverScene*>(getParent()->getChildByName(N2048_OverScene::kName))
+                        : nullptr) {
+        if (!event) over->onKeyReleased(code, event);
+        return;
+    }
+    goHome();
 }
 
 // ---- the number change ----
@@ -615,21 +629,23 @@ void ClickMeAddOneScene::gameItemCallback(engine::Ref*, TouchType type) {
     if (type != TouchType::ENDED || !m_itemDialog) return;
     N2048_updateUseGameItemCount(1);
     const std::string price = TetrisTextWithNumber(N2048_Ln_ItemPrice, m_board->changeNumberPrice());
-    m_itemDialog->showGameItem(N2048_GAME_ITEM_MAGICCOLOR, price.c_str(), [this] { doGameItemEvent(); }, nullptr);
+    m_itemDialog->showGameItem(
+        N2048_GAME_ITEM_MAGICCOLOR, price.c_str(), [this] { doGameItemEvent(); }, nullptr);
+}
+
+void ClickMeAddOneScene::payGold() {
+    if (const int change = m_board->takeGoldChange()) ns_common::MyUserHelper::getInstance()->changeUserGold(change);
 }
 
 void ClickMeAddOneScene::doGameItemEvent() {
-    switch (m_board->buyChangeNumber()) {
-    case AddOneBoard::ITEM_REFUSED:
-        return;
-    case AddOneBoard::ITEM_NO_TILE:
-        quenzil::common::showToast(N2048_Ln_CantUseGameItem);
-        return;
-    case AddOneBoard::ITEM_NO_GOLD:
-        quenzil::common::showToast(N2048_Ln_NoGold);
-        return;
-    case AddOneBoard::ITEM_BOUGHT:
-        break;
+    m_board->setGoldShown(ns_common::MyUserHelper::getInstance()->getTotalUserGold());
+    const AddOneBoard::ItemResult bought = m_board->buyChangeNumber();
+    payGold();
+    switch (bought) {
+        case AddOneBoard::ITEM_REFUSED: return;
+        case AddOneBoard::ITEM_NO_TILE: quenzil::common::showToast(N2048_Ln_CantUseGameItem); return;
+        case AddOneBoard::ITEM_NO_GOLD: quenzil::common::showToast(N2048_Ln_NoGold); return;
+        case AddOneBoard::ITEM_BOUGHT: break;
     }
     checkGameItemEnable();
     m_overlay->setVisible(true);

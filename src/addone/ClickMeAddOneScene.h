@@ -111,6 +111,8 @@ private:
     void checkGameItemEnable();
     void gameItemCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
     void doGameItemEvent();
+    // Takes what the rules spent from the purse.
+    void payGold();
     void chooseTile(const engine::Vec2& point);
     void closeOverlay();
     void playEffect(const char* file);

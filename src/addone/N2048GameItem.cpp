@@ -21,7 +21,8 @@ N2048_GAME_ITEM N2048_GAME_ITEM_UNDO = {
 N2048_GAME_ITEM N2048_GAME_ITEM_MAGICCOLOR = {
     "magiccolor", "变化", "将所选的数字变换为指定的数字。一局游戏最多使用3次。", kNote, 40, 0, ""};
 N2048_GAME_ITEM N2048_GAME_ITEM_BREAK = {"break", "锤子", "直接消除某个数字。一局游戏最多使用3次", kNote, 20, 10, ""};
-N2048_GAME_ITEM N2048_GAME_ITEM_REFRESH = {"refresh", "重排", "重新排列当前数字，一局游戏最多使用3次", kNote, 40, 0, ""};
+N2048_GAME_ITEM N2048_GAME_ITEM_REFRESH = {"refresh", "重排", "重新排列当前数字，一局游戏最多使用3次", kNote, 40,
+                                           0,         ""};
 
 int N2048_GetItemPrice(N2048_GAME_ITEM item, int uses) {
     if (item.key == GAME_ITEM_PAUSETIME.key) return static_cast<int>(item.basePrice * std::pow(2.0, uses));
@@ -38,11 +39,16 @@ void N2048_updateUseGameItemCount(int n) {
 
 int N2048_calRewardGold(int score) {
     switch (N2048_CurGameSet.id) {
-    case 1: case 5: case 6: return score / 1000;
-    case 2: case 7: return score / 500;
-    case 3: case 8: return score / 3000;
-    case 4: return score / 2500;
-    case 9: case 11: return score / 500;
-    default: return score / 1000;
+        case 1:
+        case 5:
+        case 6: return score / 1000;
+        case 2:
+        case 7: return score / 500;
+        case 3:
+        case 8: return score / 3000;
+        case 4: return score / 2500;
+        case 9:
+        case 11: return score / 500;
+        default: return score / 1000;
     }
 }

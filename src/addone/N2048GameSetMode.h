@@ -5,8 +5,8 @@
 
 // Plain constant data: the texts point at string literals.
 struct N2048_GAME_SET_MODE {
-    int32_t id;              // also picks the reward divisor
-    const char* modeName;    // the save file is "<mode name>.data"; analytics label
+    int32_t id;            // also picks the reward divisor
+    const char* modeName;  // the save file is "<mode name>.data"; analytics label
     const char* titleZh;
     const char* titleEn;
     const char* icon;

@@ -67,22 +67,19 @@ bool N2048_GameItemUI::init() {
     if (!QuenzilAd::isSupportAdsWall() && m_memo) {
         m_memo->setVisible(false);
         m_memo->setTouchEnabled(true);
-        m_memo->addTouchEventListener([this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
-            goldCallback(sender, type);
-        });
+        m_memo->addTouchEventListener(
+            [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) { goldCallback(sender, type); });
     }
     const bool chinese = quenzil::common::getSystemLanguage() == 1;
     if (m_ok) {
         m_ok->loadTextures(chinese ? "item_btn_shiyong_zh.png" : "item_btn_shiyong_en.png", "", "");
-        m_ok->addTouchEventListener([this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
-            okCallBack(sender, type);
-        });
+        m_ok->addTouchEventListener(
+            [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) { okCallBack(sender, type); });
     }
     if (m_cancel) {
         m_cancel->loadTextures(chinese ? "item_btn_quxiao_zh.png" : "item_btn_quxiao_en.png", "", "");
-        m_cancel->addTouchEventListener([this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
-            cancelCallback(sender, type);
-        });
+        m_cancel->addTouchEventListener(
+            [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) { cancelCallback(sender, type); });
     }
     setVisible(false);
     return true;
@@ -96,8 +93,7 @@ void N2048_GameItemUI::showGameItem(N2048_GAME_ITEM item, const char* priceText,
 }
 
 void N2048_GameItemUI::showGameItem2(const char* title, const char* info, const char* memo, const char* picture,
-                                     const char* price, std::function<void()> onOk,
-                                     std::function<void()> onCancel) {
+                                     const char* price, std::function<void()> onOk, std::function<void()> onCancel) {
     setText(m_title, title);
     setText(m_info, info);
     setText(m_memo, memo);

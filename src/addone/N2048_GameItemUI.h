@@ -24,8 +24,8 @@ public:
     void onEnter() override;
     void showGameItem(N2048_GAME_ITEM item, const char* priceText, std::function<void()> onOk,
                       std::function<void()> onCancel);
-    void showGameItem2(const char* title, const char* info, const char* memo, const char* picture,
-                       const char* price, std::function<void()> onOk, std::function<void()> onCancel);
+    void showGameItem2(const char* title, const char* info, const char* memo, const char* picture, const char* price,
+                       std::function<void()> onOk, std::function<void()> onCancel);
     void hiddenUI();
 
     virtual void okCallBack(engine::Ref* sender, engine::ui::Widget::TouchEventType type);

@@ -73,11 +73,14 @@ void N2048_OverScene::initUI() {
 
     if (engine::ui::Widget* menus = seek<engine::ui::Widget>(m_root, "pl_menus")) {
         if (auto* b = seek<engine::ui::Button>(menus, "btn_restart"))
-            b->addTouchEventListener([this](engine::Ref* s, engine::ui::Widget::TouchEventType t) { restartCallback(s, t); });
+            b->addTouchEventListener(
+                [this](engine::Ref* s, engine::ui::Widget::TouchEventType t) { restartCallback(s, t); });
         if (auto* b = seek<engine::ui::Button>(menus, "btn_gohome"))
-            b->addTouchEventListener([this](engine::Ref* s, engine::ui::Widget::TouchEventType t) { goHomeCallback(s, t); });
+            b->addTouchEventListener(
+                [this](engine::Ref* s, engine::ui::Widget::TouchEventType t) { goHomeCallback(s, t); });
         if (auto* b = seek<engine::ui::Button>(menus, "btn_share")) {
-            b->addTouchEventListener([this](engine::Ref* s, engine::ui::Widget::TouchEventType t) { shareCallback(s, t); });
+            b->addTouchEventListener(
+                [this](engine::Ref* s, engine::ui::Widget::TouchEventType t) { shareCallback(s, t); });
             b->setVisible(PUB_IsShowShare());
         }
     }

@@ -17,7 +17,8 @@ TEST(AddOneHostRun, aSeededGameFromTheMenuReachesTheSameEndBoardForTheSameSeed) 
     const support::HostProcessResult second = support::playHostScript(script, "", 7, dir.path() + "two");
     ASSERT_EQ(second.status, 0) << second.output;
     EXPECT_NE(first.output.find("N2048_OverScene: the score service is not part of this build"), std::string::npos)
-        << "the end board was reached\n" << first.output;
+        << "the end board was reached\n"
+        << first.output;
     for (const char* shot : {"addone_start", "addone_midgame", "addone_continue", "addone_over"}) {
         SCOPED_TRACE(shot);
         const std::string a = support::readWholeFile(dir.path() + "one/shots/" + shot + ".png");
@@ -26,7 +27,8 @@ TEST(AddOneHostRun, aSeededGameFromTheMenuReachesTheSameEndBoardForTheSameSeed) 
     }
     const std::string other = support::readWholeFile(
         (support::playHostScript(script, "", 8, dir.path() + "three"), dir.path() + "three/shots/addone_start.png"));
-    EXPECT_NE(other, support::readWholeFile(dir.path() + "one/shots/addone_start.png")) << "another seed, another board";
+    EXPECT_NE(other, support::readWholeFile(dir.path() + "one/shots/addone_start.png"))
+        << "another seed, another board";
 }
 
 }  // namespace

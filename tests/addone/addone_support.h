@@ -24,9 +24,7 @@ public:
         for (int i = 0; i < 4; ++i) out[i] = static_cast<char>(n >> (8 * i));
         return out + payload + (endMark ? "over" : "");
     }
-    static std::string payloadOf(const std::string& raw) {
-        return raw.size() < 8 ? "" : raw.substr(4, raw.size() - 8);
-    }
+    static std::string payloadOf(const std::string& raw) { return raw.size() < 8 ? "" : raw.substr(4, raw.size() - 8); }
 };
 
 // The position text of a board written top row first.
@@ -60,8 +58,7 @@ inline void startOn(AddOneBoard& board, const std::vector<std::string>& topFirst
 
 // Numbers 10 apart: taps never make a pair within a game's hit points.
 inline std::vector<std::string> spreadBoard() {
-    return {"210 220 230 240 250", "160 170 180 190 200", "110 120 130 140 150", "60 70 80 90 100",
-            "10 20 30 40 50"};
+    return {"210 220 230 240 250", "160 170 180 190 200", "110 120 130 140 150", "60 70 80 90 100", "10 20 30 40 50"};
 }
 
 }  // namespace addone_test

@@ -5,7 +5,6 @@
 #include "addone/AddOneBoard.h"
 #include "addone_support.h"
 #include "engine/UserDefault.h"
-#include "shell/MyUserHelper.h"
 
 using addone_test::AddOneTempDir;
 using addone_test::spreadBoard;
@@ -13,16 +12,15 @@ using addone_test::startOn;
 
 namespace {
 
-ns_common::MyUserHelper* purse() { return ns_common::MyUserHelper::getInstance(); }
-
 TEST(AddOneNumberChange, aChangeThatCompletesAGroupMergesWithoutTheHitPointOfItsFirstMerge) {
     AddOneTempDir dir;
-    purse()->setTotalUserGold(100);
     AddOneBoard board;
     // (1, 0) turned from 2 into 3 joins the 3s on both sides.
     startOn(board, {"1 2 1 2 1", "2 1 2 1 2", "1 2 1 2 1", "1 5 2 5 4", "3 2 3 5 4"}, 3);
+    board.setGoldShown(100);
     ASSERT_EQ(board.buyChangeNumber(), AddOneBoard::ITEM_BOUGHT);
-    EXPECT_EQ(purse()->getTotalUserGold(), 60);
+    EXPECT_EQ(board.takeGoldChange(), -40);
+    EXPECT_EQ(board.getGoldShown(), 60);
     EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("buychangeNumberADDONE", 0), 1);
     const AddOneBoard::Turn turn = board.changeNumber(1, 0, 3);
     ASSERT_TRUE(turn.taken);
@@ -42,9 +40,9 @@ TEST(AddOneNumberChange, aChangeThatCompletesAGroupMergesWithoutTheHitPointOfIts
 
 TEST(AddOneNumberChange, aChangeWithoutAGroupCostsNoHitPointAndCountsOnTheMergesOfTheTurnBefore) {
     AddOneTempDir dir;
-    purse()->setTotalUserGold(40);
     AddOneBoard board;
     startOn(board, spreadBoard(), 4);
+    board.setGoldShown(40);
     ASSERT_EQ(board.buyChangeNumber(), AddOneBoard::ITEM_BOUGHT);
     const AddOneBoard::Turn turn = board.changeNumber(2, 2, 1);
     EXPECT_TRUE(turn.taken);
@@ -59,15 +57,15 @@ TEST(AddOneNumberChange, refusalsLeaveGoldAndUsesAlone) {
     AddOneBoard board;
     startOn(board, spreadBoard(), 5);
 
-    purse()->setTotalUserGold(39);
+    board.setGoldShown(39);
     EXPECT_EQ(board.buyChangeNumber(), AddOneBoard::ITEM_NO_GOLD);
-    EXPECT_EQ(purse()->getTotalUserGold(), 39);
+    EXPECT_EQ(board.takeGoldChange(), 0);
     EXPECT_EQ(board.getChangeNumberUses(), 0);
 
-    purse()->setTotalUserGold(1000);
+    board.setGoldShown(1000);
     for (int i = 0; i < 3; ++i) ASSERT_EQ(board.buyChangeNumber(), AddOneBoard::ITEM_BOUGHT);
     EXPECT_EQ(board.buyChangeNumber(), AddOneBoard::ITEM_REFUSED) << "three uses a game";
-    EXPECT_EQ(purse()->getTotalUserGold(), 1000 - 3 * 40);
+    EXPECT_EQ(board.takeGoldChange(), -3 * 40);
 
     const int before = board.getNumber(0, 0);
     EXPECT_FALSE(board.changeNumber(0, 0, before).taken) << "the tile's own number";

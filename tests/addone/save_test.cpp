@@ -9,7 +9,6 @@
 #include "addone_support.h"
 #include "common/PUB_Random.h"
 #include "engine/UserDefault.h"
-#include "shell/MyUserHelper.h"
 
 using addone_test::AddOneTempDir;
 using addone_test::positionOf;
@@ -43,7 +42,6 @@ std::string savedHitPoints() {
 TEST(AddOneSave, aLeftGameResumesWithItsBoardHitPointsScoreAndNumberChanges) {
     AddOneTempDir dir;
     PUB_SeedRandom(21);
-    ns_common::MyUserHelper::getInstance()->setTotalUserGold(500);
     std::vector<std::string> rows;
     int hp = 0, score = 0;
     {
@@ -54,6 +52,7 @@ TEST(AddOneSave, aLeftGameResumesWithItsBoardHitPointsScoreAndNumberChanges) {
             if (board.getHitPoints() == 0) board.continueAfterVideo();
         }
         ASSERT_GT(board.getScore(), 0);
+        board.setGoldShown(500);
         ASSERT_EQ(board.buyChangeNumber(), AddOneBoard::ITEM_BOUGHT);
         if (!board.tap(4, 4).merges.empty()) board.finishTurn();
         rows = rowsOf(board);
@@ -160,17 +159,17 @@ TEST(AddOneSave, theContinueByGoldOrVideoRefillsHitPointsAndTheNextRunOutEndsThe
         int gold;
         bool video;
         bool continued;
-        int goldAfter;
+        int goldChange;
     } cases[] = {
-        {"exactly 50 gold", 50, false, true, 0},
-        {"49 gold keeps the offer open", 49, false, false, 49},
+        {"exactly 50 gold", 50, false, true, -50},
+        {"49 gold keeps the offer open", 49, false, false, 0},
         {"a watched video", 0, true, true, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         AddOneTempDir dir;
-        ns_common::MyUserHelper::getInstance()->setTotalUserGold(c.gold);
         AddOneBoard board;
+        board.setGoldShown(c.gold);
         startOn(board, spreadBoard(), 1);
         ASSERT_EQ(board.tap(0, 0).over, AddOneBoard::OVER_CONTINUE_OFFERED);
         if (c.video) {
@@ -178,7 +177,8 @@ TEST(AddOneSave, theContinueByGoldOrVideoRefillsHitPointsAndTheNextRunOutEndsThe
         } else {
             EXPECT_EQ(board.continueWithGold(), c.continued);
         }
-        EXPECT_EQ(ns_common::MyUserHelper::getInstance()->getTotalUserGold(), c.goldAfter);
+        EXPECT_EQ(board.takeGoldChange(), c.goldChange) << "what the screen takes from the purse";
+        EXPECT_EQ(board.takeGoldChange(), 0) << "taken once";
         if (!c.continued) {
             EXPECT_EQ(board.getHitPoints(), 0);
             EXPECT_FALSE(board.isInputEnabled());

@@ -18,12 +18,12 @@ using addone_test::AddOneScreen;
 
 namespace {
 
-const std::vector<std::string> kTwoBetweenThrees = {"1 2 1 2 1", "2 1 2 1 2", "1 2 1 2 1", "1 5 2 5 4",
-                                                    "3 2 3 5 4"};
+const std::vector<std::string> kTwoBetweenThrees = {"1 2 1 2 1", "2 1 2 1 2", "1 2 1 2 1", "1 5 2 5 4", "3 2 3 5 4"};
 
 bool heard(const char* file) {
     const std::vector<std::string> calls = engine::testing::TestDriver::audioCalls();
-    return std::any_of(calls.begin(), calls.end(), [file](const std::string& c) { return c.find(file) != std::string::npos; });
+    return std::any_of(calls.begin(), calls.end(),
+                       [file](const std::string& c) { return c.find(file) != std::string::npos; });
 }
 
 class AddOneEndBoard : public AddOneScreen {

@@ -18,8 +18,7 @@ using addone_test::spreadBoard;
 
 namespace {
 
-const std::vector<std::string> kTwoBetweenThrees = {"1 2 1 2 1", "2 1 2 1 2", "1 2 1 2 1", "1 5 2 5 4",
-                                                    "3 2 3 5 4"};
+const std::vector<std::string> kTwoBetweenThrees = {"1 2 1 2 1", "2 1 2 1 2", "1 2 1 2 1", "1 5 2 5 4", "3 2 3 5 4"};
 
 ns_common::MyUserHelper* purse() { return ns_common::MyUserHelper::getInstance(); }
 
@@ -223,7 +222,9 @@ TEST_F(AddOneScreenFlow, theChangeNumberButtonIsOffAfterThreeUsesUntilTheNextGam
         tapWidget(item);
         tapWidget(widget(game->getItemDialog(), "btn_ok"));
         driver.tap(engine::Vec2(30 + 20, 151 + 20));
-        tapWidget(game->getLayoutRoot()->getChildByName("LayerChangeColor")->getChildByTag(use + 1 == game->tileAt(0, 0)->getNumber() ? 5 : use + 1));
+        tapWidget(game->getLayoutRoot()
+                      ->getChildByName("LayerChangeColor")
+                      ->getChildByTag(use + 1 == game->tileAt(0, 0)->getNumber() ? 5 : use + 1));
     }
     EXPECT_FALSE(item->isEnabled());
     EXPECT_EQ(item->getOpacity(), 120);

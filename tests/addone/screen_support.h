@@ -82,7 +82,9 @@ protected:
     bool tapWidget(engine::Node* node) { return node && driver.tap(centreOf(node)); }
     void tapCell(int col, int row) { driver.tap(engine::Vec2(30 + 132 * col + 66, 151 + 132 * row + 66)); }
     // Steps until the turn's merges, falls and refills have played.
-    void finishTurn() { ASSERT_TRUE(driver.stepUntil([this] { return !game->isTurnRunning(); }, 600)); }
+    void finishTurn() {
+        ASSERT_TRUE(driver.stepUntil([this] { return !game->isTurnRunning(); }, 600));
+    }
     // The board as the tiles on the screen show it.
     std::vector<std::string> shownRows() const {
         std::vector<std::string> out;

@@ -41,8 +41,9 @@ TEST_P(N2048PackagedTable, holdsEveryShownTextAndTheFormatsTakeOneNumber) {
         EXPECT_EQ(countOf(format, "%d"), 1) << format;
         EXPECT_EQ(countOf(format, "%"), 1) << format << ": no other conversion";
     }
-    for (const N2048_GAME_ITEM* item : {&GAME_ITEM_PAUSETIME, &GAME_ITEM_HALF, &N2048_GAME_ITEM_UNDO,
-                                        &N2048_GAME_ITEM_MAGICCOLOR, &N2048_GAME_ITEM_BREAK, &N2048_GAME_ITEM_REFRESH}) {
+    for (const N2048_GAME_ITEM* item :
+         {&GAME_ITEM_PAUSETIME, &GAME_ITEM_HALF, &N2048_GAME_ITEM_UNDO, &N2048_GAME_ITEM_MAGICCOLOR,
+          &N2048_GAME_ITEM_BREAK, &N2048_GAME_ITEM_REFRESH}) {
         SCOPED_TRACE(item->key);
         EXPECT_STRNE(item->name, "");
         EXPECT_STRNE(item->info, "");
