@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "addone/ClickMeAddOneScene.h"
 #include "common/PUB_Time.h"
 #include "common/QuenzilCommon.h"
 #include "common/QuenzilReward.h"
@@ -194,7 +195,7 @@ TEST_F(StartMenuTest, TheUnlockedPuzzleAndTheGamesNotBuiltOnlyLog) {
     setRatingMode(1);
     CStartLayer2* menu = open();
     engine::Scene* scene = driver.runningScene();
-    for (int tag : {121, 122, 126, 127, 128}) {
+    for (int tag : {121, 122, 127, 128}) {
         SCOPED_TRACE(tag);
         TestDriver::clearLog();
         tapButton(menu, tag);
@@ -210,6 +211,17 @@ TEST_F(StartMenuTest, TheLocalChessButtonOpensItsSetUpScene) {
     tapButton(menu, CStartLayer2::TAG_LOCAL_CHESS);
     driver.step(2);
     EXPECT_NE(dynamic_cast<CSettingNewScene*>(driver.runningScene()), nullptr);
+}
+
+TEST_F(StartMenuTest, TheClickPlusOneButtonOpensItsGame) {
+    CStartLayer2* menu = open();
+    tapButton(menu, CStartLayer2::TAG_CLICK_ADD_ONE);
+    driver.step(2);
+    engine::Scene* scene = driver.runningScene();
+    ASSERT_NE(scene, nullptr);
+    bool game = false;
+    for (engine::Node* child : scene->getChildren()) game = game || dynamic_cast<ClickMeAddOneScene*>(child);
+    EXPECT_TRUE(game);
 }
 
 TEST_F(StartMenuTest, AButtonActsWhenTheTouchEndsOnItNotWhenItBegins) {
