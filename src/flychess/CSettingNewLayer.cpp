@@ -11,6 +11,7 @@
 #include "engine/ui/GUIReader.h"
 #include "engine/ui/Helper.h"
 #include "flychess/CFlyDefaultCfg.h"
+#include "flychess/CFlyFightScene.h"
 #include "flychess/CFlyingChessScene.h"
 #include "flychess/FlyChessSetting.h"
 #include "flychess/FlyChessHome.h"
@@ -200,8 +201,19 @@ void CSettingNewLayer::TouchEventStartBtn(engine::ui::Widget*) {
         return;
     }
     const int game = CFlyDefaultCfg::GetInstance()->GetGameId();
+    if (game == FLY_GAME_FIGHT) {
+        g_stArrSetting[FLY_GAME_FIGHT] = g_stSetting;
+        g_stSetting.Reset();
+        CFlyFightScene* scene = CFlyFightScene::create(0);
+        if (!scene) {
+            engine::log("SettingNewLayer: the fight game cannot be opened");
+            return;
+        }
+        engine::Director::getInstance()->replaceScene(scene);
+        return;
+    }
     if (game != FLY_GAME_CLASSIC) {
-        engine::log("SettingNewLayer: the %s game is not available", game == FLY_GAME_FIGHT ? "fight" : "Ludo");
+        engine::log("SettingNewLayer: the %s game is not available", "Ludo");
         return;
     }
     g_stArrSetting[FLY_GAME_CLASSIC] = g_stSetting;
