@@ -905,6 +905,15 @@ void CFlyFightLayer::RemoveCb(int code, std::vector<int> colours) {
     }
     HideEmptySeats();
     if (removed) {
+        // A choice the current human was making goes with the turn: planes left pulsing would
+        // keep the next throw of that seat from ever starting.
+        if (AnyPlaneRuns(kTagPulse)) {
+            for (CFeiJi* plane : planes) {
+                plane->stopActionByTag(kTagPulse);
+                plane->setScale(1.0f);
+            }
+            board.SetDicePoint(-1);
+        }
         CutPlayer();
         ShowCurGuideSprite();
     }

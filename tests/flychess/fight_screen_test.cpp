@@ -186,6 +186,26 @@ TEST_F(FightScreen, RemovingAPlayerTakesItsPlanesAndPassesTheTurn) {
     EXPECT_EQ(planesOf(FLY_COLOR_GREEN).size(), 3u);
 }
 
+TEST_F(FightScreen, RemovingAPlayerWhileTheHumanChoosesDropsTheChoice) {
+    ASSERT_NE(start(Record({0, 1, 1, 1})), nullptr);
+    std::vector<CFeiJi*> red = planesOf(FLY_COLOR_RED);
+    put(red[0], FightRingPoint(3));
+    turn(FLY_COLOR_RED, 6);
+    layer->SetFeiJiStatus();
+    driver.step(2);
+    ASSERT_TRUE(layer->IsBusy()) << "the planes pulse for a choice";
+    layer->RemoveCb(CRemoveLayer::REMOVE_CONFIRM, {FLY_COLOR_GREEN});
+    EXPECT_EQ(layer->GetBoard().GetCurColour(), FLY_COLOR_YELLOW);
+    EXPECT_EQ(layer->GetBoard().GetDicePoint(), -1) << "no value may wait for the next seat";
+    for (CFeiJi* p : red) EXPECT_EQ(p->getNumberOfRunningActionsByTag(1), 0);
+    // Round to red again: its die answers.
+    turn(FLY_COLOR_RED, -1);
+    layer->setPause(false);
+    EXPECT_FALSE(layer->IsBusy());
+    layer->DiceCb(layer->GetDice(FLY_COLOR_RED));
+    EXPECT_GT(layer->GetDice(FLY_COLOR_RED)->getNumberOfRunningActions(), 0);
+}
+
 TEST_F(FightScreen, AgainOnTheResultBoardRestartsTheFightFromItsRecord) {
     // The player gave feedback from the rating prompt: no prompt covers the board's buttons.
     engine::UserDefault::getInstance()->setIntegerForKey("VYK_COMMENT_FEEDBACK", 1);
