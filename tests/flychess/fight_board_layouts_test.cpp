@@ -59,8 +59,10 @@ TEST_P(FightLayout, EveryCellOnceOnTheBoardApartFromTheOthers) {
     const engine::Size size = map->getContentSize();
     for (const auto& [id, p] : at) {
         EXPECT_TRUE(p.x > 0 && p.y > 0 && p.x < size.width && p.y < size.height) << id;
-        for (const auto& [other, q] : at)
-            if (other != id) EXPECT_GE(std::hypot(p.x - q.x, p.y - q.y), 60.f) << id << " and " << other;
+        for (const auto& [other, q] : at) {
+            if (other == id) continue;
+            EXPECT_GE(std::hypot(p.x - q.x, p.y - q.y), 60.f) << id << " and " << other;
+        }
     }
     EXPECT_NE(engine::ui::Helper::seekWidgetByName(root, "Btn_Pause"), nullptr);
 }
