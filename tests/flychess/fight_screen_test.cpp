@@ -226,6 +226,37 @@ TEST_F(FightScreen, AgainOnTheResultBoardRestartsTheFightFromItsRecord) {
     EXPECT_FALSE(layer->getPause());
 }
 
+TEST_F(FightScreen, PlanesSharingACellStandInTheMiddleToOneSideAndToTheOther) {
+    ASSERT_NE(start(Record({0, 1, 1, 1})), nullptr);
+    const struct {
+        const char* what;
+        PathPoint cell;
+        engine::Vec2 offset;
+    } cases[] = {
+        {"a ring cell", FightRingPoint(9), {15, 10}},
+        {"red's start point", FightStartPoint(FLY_COLOR_RED), {25, 0}},
+        {"yellow's start point", FightStartPoint(FLY_COLOR_YELLOW), {0, 25}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int colour = c.cell.kind == FIGHT_CELL_START ? c.cell.colour : FLY_COLOR_BLUE;
+        std::vector<CFeiJi*> three = planesOf(colour);
+        const engine::Vec2 middle = layer->CalcPosBy2(c.cell) - engine::Vec2(0, 15);
+        for (CFeiJi* p : three) put(p, FightHangarPoint(colour, 0));
+        // One after another, as planes arrive.
+        std::vector<engine::Vec2> seen;
+        for (CFeiJi* p : three) {
+            p->GetState()->pos = c.cell;
+            p->setPosition(layer->CalcPosBy(c.cell));
+            seen.push_back(p->getPosition());
+        }
+        EXPECT_EQ(seen[0], middle);
+        EXPECT_EQ(seen[1], middle + c.offset);
+        EXPECT_EQ(seen[2], middle - c.offset);
+        for (CFeiJi* p : three) put(p, FightHangarPoint(colour, 0));
+    }
+}
+
 TEST_F(FightScreen, TheBackKeyLeavesForTheStartMenuAtOnce) {
     ASSERT_NE(start(Record({0, 1, 1, 1})), nullptr);
     driver.pressBack();
