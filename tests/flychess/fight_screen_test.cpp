@@ -8,6 +8,7 @@
 #include "fight_screen_support.h"
 #include "flychess/CFlyOverLayer.h"
 #include "flychess/CLudoDiceSprite.h"
+#include "flychess/CPauseLayerFly.h"
 #include "engine/ui/Helper.h"
 #include "flychess/CRemoveLayer.h"
 #include "shell/CStartScene.h"
@@ -125,6 +126,56 @@ TEST_F(FightScreen, ASaveContinuesWhenItIsSoundAndANewGameStartsWhenItIsNot) {
         const CFeiJi* first = layer->GetPlanes().front();
         EXPECT_EQ(first->getPos().id, c.continues ? FightRingPoint(9).id : 100);
         EXPECT_EQ(first->getHits(), c.continues ? 2 : 0);
+        leave();
+    }
+}
+
+TEST_F(FightScreen, NewGameOnTheContinueQuestionRestartsFromTheFightRecord) {
+    FightBoard board;
+    board.AddPlane(0, 0, FightRingPoint(4), 1);
+    board.AddPlane(1, 1, FightRingPoint(8));
+    board.SetCurColour(FLY_COLOR_YELLOW);
+    fight_screen::WriteSave(board.ToRecord(FIGHT_SAVE_PLAYING));
+    for (int colour = 0; colour < 4; ++colour) CFlyDefaultCfg::GetInstance()->SetFlyerType2(colour, colour < 2 ? colour : 2);
+    ASSERT_NE(start(Record({0, 1, 1, 1})), nullptr);
+    ASSERT_EQ(layer->GetPlanes().size(), 2u);
+    engine::ui::Widget* newGame =
+        engine::ui::Helper::seekWidgetByTag(layer->getChildByName("ChoiceLayerName"), 1);
+    ASSERT_NE(newGame, nullptr);
+    const engine::Size size = newGame->getContentSize();
+    ASSERT_TRUE(driver.tap(newGame->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2))));
+    driver.step(2);
+    EXPECT_EQ(layer->getChildByName("ChoiceLayerName"), nullptr);
+    EXPECT_FALSE(layer->getPause());
+    ASSERT_EQ(layer->GetPlanes().size(), 12u);
+    for (const CFeiJi* p : layer->GetPlanes()) EXPECT_EQ(p->getHits(), 0);
+    EXPECT_EQ(layer->GetBoard().GetCurColour(), FLY_COLOR_RED);
+    EXPECT_EQ(CFlyDefaultCfg::GetInstance()->GetFlyerType2(FLY_COLOR_BLUE), FLY_SEAT_COMPUTER);
+}
+
+TEST_F(FightScreen, ThePauseDialogsChoicesResumeRestartOrOfferTheRemoval) {
+    const struct {
+        int code;
+        bool paused;
+        bool restarted;
+        bool removal;
+    } cases[] = {
+        {CPauseLayerFly::PAUSE_CONTINUE, false, false, false}, {CPauseLayerFly::PAUSE_CLOSE, false, false, false},
+        {CPauseLayerFly::PAUSE_RESTART, false, true, false},   {CPauseLayerFly::PAUSE_REMOVE, true, false, true},
+        {CPauseLayerFly::PAUSE_HELP, true, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        fight_screen::ClearSave();
+        ASSERT_NE(start(Record({0, 1, 1, 1})), nullptr);
+        CFeiJi* red = planesOf(FLY_COLOR_RED).front();
+        put(red, FightRingPoint(6));
+        layer->setPause(true);
+        layer->PauseCb(c.code);
+        EXPECT_EQ(layer->getPause(), c.paused);
+        EXPECT_EQ(layer->getChildByName("RemoveLayer") != nullptr, c.removal);
+        const bool inHangar = layer->GetPlanes().front()->getPos().kind == FIGHT_CELL_HANGAR;
+        EXPECT_EQ(inHangar, c.restarted);
         leave();
     }
 }
