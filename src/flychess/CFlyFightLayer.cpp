@@ -416,6 +416,8 @@ void CFlyFightLayer::update(float) {
     }
     if (AnyDieRuns() || AnyPlaneRuns(kTagMove)) return;
     if (SpriteShoot && SpriteShoot->getNumberOfRunningActions() > 0) return;
+    // A won game waits for its result board: a throw now would move and save under it.
+    if (board.IsFinished()) return;
     if (setting.flyerType[board.GetCurColour()] == FLY_SEAT_COMPUTER) HandleDice();
 }
 

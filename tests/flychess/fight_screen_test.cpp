@@ -1,6 +1,7 @@
 // The fight screen on the frame clock: the turn after a take-off, a shot and a bomb, a winning
 // bomb's save, continuing or refusing a save, human choices, removing a player, restarting from
 // the result board and the back key.
+#include <ostream>
 #include <string>
 
 #include "engine/Animation.h"
@@ -54,15 +55,23 @@ TEST_F(FightScreen, ASixKeepsTheTurnAfterATakeOffOrABombButAShotPassesIt) {
 }
 
 // The winning bomb ends two chains about 3 s after it starts: the shell's (which ends the move)
-// and the game's end. Whichever ends first, the finished game's record must be the last written
-// and the turn must stay with the winner.
-class WinningBomb : public fight_screen::Screen, public ::testing::WithParamInterface<int> {};
+// and the game's end. Whichever ends first, the finished game's record must be the last written,
+// the turn must stay with the winner and nobody may throw again.
+struct WinningBombCase {
+    int bombFrames;  // the bomb animation's length decides which chain ends first
+    int winnerKind;
+};
+
+void PrintTo(const WinningBombCase& c, std::ostream* os) {
+    *os << c.bombFrames << " bomb frames, winner kind " << c.winnerKind;
+}
+
+class WinningBomb : public fight_screen::Screen, public ::testing::WithParamInterface<WinningBombCase> {};
 
 TEST_P(WinningBomb, EndsWithTheFinishedGameSavedWhicheverChainEndsLast) {
-    ASSERT_NE(start(Record({0, 1, 1, 1})), nullptr);
-    // The bomb animation's length decides which chain ends first.
+    ASSERT_NE(start(Record({GetParam().winnerKind, 1, 1, 1})), nullptr);
     engine::Animation* bomb = engine::Animation::create();
-    for (int k = 0; k < GetParam(); ++k) bomb->addSpriteFrameWithFile("fightfly_all/FlyBomb/FlyBomb_1.png");
+    for (int k = 0; k < GetParam().bombFrames; ++k) bomb->addSpriteFrameWithFile("fightfly_all/FlyBomb/FlyBomb_1.png");
     bomb->setDelayPerUnit(0.2f);
     engine::AnimationCache::getInstance()->addAnimation(bomb, "FlyBombAniName");
 
@@ -71,12 +80,15 @@ TEST_P(WinningBomb, EndsWithTheFinishedGameSavedWhicheverChainEndsLast) {
     put(planesOf(FLY_COLOR_BLUE)[0], FightRingPoint(16));
     put(planesOf(FLY_COLOR_GREEN)[0], FightRingPoint(16));
     turn(FLY_COLOR_RED, 2);
+    layer->setPause(false);
     layer->Fly(red);
     ASSERT_TRUE(driver.stepUntil([this] { return layer->getChildByName("FlyOverLayer") != nullptr; }, 600));
-    driver.advance(3.f);
+    driver.advance(5.f);
     EXPECT_EQ(layer->GetBoard().GetCurColour(), FLY_COLOR_RED) << "the won game passed its turn";
     EXPECT_EQ(layer->GetBoard().GetRankList().front().colour, FLY_COLOR_RED);
     EXPECT_EQ(red->getHits(), 3);
+    EXPECT_EQ(layer->GetBoard().GetDicePoint(), -1) << "someone threw under the result board";
+    for (const CFeiJi* p : planesOf(FLY_COLOR_RED)) EXPECT_EQ(p->getPos().kind, FIGHT_CELL_HANGAR);
     leave();
 
     FightFlyData saved;
@@ -87,9 +99,12 @@ TEST_P(WinningBomb, EndsWithTheFinishedGameSavedWhicheverChainEndsLast) {
     EXPECT_EQ(layer->getChildByName("ChoiceLayerName"), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothOrders, WinningBomb, ::testing::Values(1, 12),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return info.param == 1 ? std::string("ShellFirst") : std::string("GameEndFirst");
+INSTANTIATE_TEST_SUITE_P(BothOrders, WinningBomb,
+                         ::testing::Values(WinningBombCase{1, 0}, WinningBombCase{12, 0}, WinningBombCase{1, 1},
+                                           WinningBombCase{12, 1}),
+                         [](const ::testing::TestParamInfo<WinningBombCase>& info) {
+                             return std::string(info.param.bombFrames == 1 ? "ShellFirst" : "GameEndFirst") +
+                                    (info.param.winnerKind == 0 ? "Human" : "Computer");
                          });
 
 TEST_F(FightScreen, ASaveContinuesWhenItIsSoundAndANewGameStartsWhenItIsNot) {
