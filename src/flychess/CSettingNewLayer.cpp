@@ -213,7 +213,7 @@ void CSettingNewLayer::TouchEventStartBtn(engine::ui::Widget*) {
         return;
     }
     if (game != FLY_GAME_CLASSIC) {
-        engine::log("SettingNewLayer: the %s game is not available", "Ludo");
+        engine::log("SettingNewLayer: the %s game is not available", game == FLY_GAME_FIGHT ? "fight" : "Ludo");
         return;
     }
     g_stArrSetting[FLY_GAME_CLASSIC] = g_stSetting;
