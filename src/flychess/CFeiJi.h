@@ -3,6 +3,7 @@
 // rules (FightPlane, owned by the board) with the picture of its cell and heading, and hands a tap
 // to the fight layer.
 #include <functional>
+#include <string>
 
 #include "engine/Sprite.h"
 #include "flychess/FightBoard.h"
