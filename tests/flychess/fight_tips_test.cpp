@@ -98,4 +98,18 @@ TEST_F(FightTips, AHumanWithoutAMovablePlanePassesASecondLaterAndIsTold) {
     EXPECT_TRUE(layer->getPause());
 }
 
+TEST_F(FightTips, AComputerWithoutAMovablePlaneIsFlashedAndPassesWithoutSaving) {
+    ASSERT_NE(start(Record({0, 1, 1, 1})), nullptr);
+    turn(FLY_COLOR_YELLOW, 3);
+    layer->AI_SetFeiJiStatus();
+    EXPECT_EQ(layer->getSpriteTip()->getPictureName(), "fightfly_all/Fight_Wufaqifei.png");
+    layer->AI_Fly();
+    EXPECT_EQ(layer->GetBoard().GetCurColour(), FLY_COLOR_BLUE);
+    EXPECT_EQ(layer->GetBoard().GetDicePoint(), -1);
+    EXPECT_EQ(shownTip(), -1);
+    leave();
+    FightFlyData saved;
+    EXPECT_FALSE(fight_screen::ReadSave(&saved)) << "a turn without a move is not saved";
+}
+
 }  // namespace
