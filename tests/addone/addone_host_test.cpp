@@ -13,6 +13,7 @@ TEST(AddOneHostRun, aSeededGameFromTheMenuReachesTheSameEndBoardForTheSameSeed) 
     support::TempDir dir("addone-host");
     const char* script = "tests/addone/host_addone.txt";
     const support::HostProcessResult first = support::playHostScript(script, "", 7, dir.path() + "one");
+    if (support::ranWithoutJava(first)) GTEST_SKIP() << "the app does not start without its Java part";
     ASSERT_EQ(first.status, 0) << first.output;
     const support::HostProcessResult second = support::playHostScript(script, "", 7, dir.path() + "two");
     ASSERT_EQ(second.status, 0) << second.output;

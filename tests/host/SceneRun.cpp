@@ -31,6 +31,7 @@ TEST(SceneRun, ANamedSceneOpensInsteadOfTheStartMenuAndIsSnapshotted) {
     support::HostProcessResult withScene = support::runHostProcess(
         {"--headless", "--seed", "3", "--writable", dir.path() + "w1", "--snapshot-dir", dir.path() + "s1",
          "--script", script, "--scene", "CSettingNewScene"});
+    if (support::ranWithoutJava(withScene)) GTEST_SKIP() << "the app does not start without its Java part";
     ASSERT_EQ(withScene.status, 0) << withScene.output;
     support::HostProcessResult menu = support::runHostProcess({"--headless", "--seed", "3", "--writable",
                                                                dir.path() + "w2", "--snapshot-dir",
