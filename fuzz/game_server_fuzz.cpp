@@ -4,6 +4,8 @@
 #include "FuzzSupport.h"
 #include "netfly/NetFlyProtocol.h"
 
+using namespace NetFlyProtocol;
+
 FUZZ_TARGET {
     fuzz::SetUp();
     const int n = static_cast<int>(size);

@@ -5,7 +5,7 @@
 FUZZ_TARGET {
     fuzz::SetUp();
     fuzz::WriteRecordFile("fuzz_store.dat", data, size);
-    CComonGameData store("fuzz_store.dat");
+    ns_common::CComonGameData store("fuzz_store.dat");
     store.GetIntForkey("a", 0);
     store.GetDoubleForkey("b", 0);
     store.GetStrForKey("c", "");
