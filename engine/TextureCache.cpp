@@ -1,5 +1,7 @@
 #include "engine/TextureCache.h"
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -45,15 +47,48 @@ Texture2D* TextureCache::addImage(const std::string& filename, const Size& place
     std::string full = FileUtils::getInstance()->fullPathForFilename(filename);
     if (full.empty() || FileUtils::getInstance()->isDirectoryExist(full))
         return placeholderFor(filename, placeholderSize, "missing picture");
+    const FileStamp stamp = stampOf(full);
     auto it = m_textures.find(full);
-    if (it != m_textures.end()) return it->second;
+    if (it != m_textures.end()) {
+        // A file the app has written again since (a downloaded picture) is read again; nodes
+        // that hold the old texture keep it.
+        if (m_stamps[full] == stamp) return it->second;
+        it->second->release();
+        m_textures.erase(it);
+    }
     int w = 0, h = 0;
     if (!readPictureSize(full, &w, &h)) return placeholderFor(filename, placeholderSize, "unreadable picture");
     Texture2D* texture = new (std::nothrow) Texture2D();
     if (!texture) return nullptr;
     texture->initWithFile(filename, full, w, h);
     m_textures[full] = texture;  // the cache keeps the first reference
+    m_stamps[full] = stamp;
     return texture;
+}
+
+TextureCache::FileStamp TextureCache::stampOf(const std::string& fullPath) {
+    FileStamp stamp;
+    struct stat st;
+    if (stat(fullPath.c_str(), &st) != 0) return stamp;
+    stamp.modifiedNs = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    stamp.size = static_cast<long long>(st.st_size);
+    stamp.inode = static_cast<unsigned long long>(st.st_ino);
+    // File times tick coarsely: a picture the app writes twice within one tick, at the same size,
+    // is told apart by its bytes. Only the writable folder's pictures change while the app runs.
+    const std::string writable = FileUtils::getInstance()->getWritablePath();
+    if (!writable.empty() && fullPath.compare(0, writable.size(), writable) == 0) {
+        std::ifstream in(fullPath, std::ios::binary);
+        unsigned long long hash = 1469598103934665603ULL;
+        char buffer[4096];
+        while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+            for (std::streamsize i = 0; i < in.gcount(); ++i) {
+                hash ^= static_cast<unsigned char>(buffer[i]);
+                hash *= 1099511628211ULL;
+            }
+        }
+        stamp.contentHash = hash;
+    }
+    return stamp;
 }
 
 Texture2D* TextureCache::placeholderFor(const std::string& filename, const Size& size, const char* why) {
@@ -108,6 +143,7 @@ void TextureCache::removeTextureForKey(const std::string& key) {
 void TextureCache::removeAllTextures() {
     for (auto& entry : m_textures) entry.second->release();
     m_textures.clear();
+    m_stamps.clear();
     m_placeholderSizes.clear();
     m_loggedMissing.clear();
     m_defaultPlaceholder = Size(64, 64);

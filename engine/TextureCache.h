@@ -6,7 +6,8 @@
 // else the default (64 x 64). It is logged once per name:
 //   TextureCache: missing picture "a/b.png", placeholder 64x64
 // A missing picture is looked for again on the next request, so a file that appears later
-// (a downloaded pack) is picked up. Main thread only, like the nodes that use it.
+// (a downloaded pack) is picked up, and so is a picture file written again since it was read (the
+// app's downloads into its writable folder, asked for by absolute path). Main thread only, like the nodes that use it.
 #include <map>
 #include <set>
 #include <string>
@@ -49,10 +50,23 @@ public:
     static bool readPictureSize(const std::string& fullPath, int* width, int* height);
 
 private:
+    // What tells a picture file written again from the one that was read.
+    struct FileStamp {
+        long long modifiedNs = 0;
+        long long size = -1;
+        unsigned long long inode = 0;
+        unsigned long long contentHash = 0;  // of the writable folder's pictures
+        bool operator==(const FileStamp& o) const {
+            return modifiedNs == o.modifiedNs && size == o.size && inode == o.inode && contentHash == o.contentHash;
+        }
+    };
+    static FileStamp stampOf(const std::string& fullPath);
+
     TextureCache() = default;
     Texture2D* placeholderFor(const std::string& filename, const Size& size, const char* why);
 
     std::map<std::string, Texture2D*> m_textures;  // retained; by full path, placeholders by "?name"
+    std::map<std::string, FileStamp> m_stamps;  // of each file texture, by full path
     std::map<std::string, Size> m_placeholderSizes;
     std::set<std::string> m_loggedMissing;
     Size m_defaultPlaceholder{64, 64};
