@@ -14,6 +14,8 @@
 #include "netlib/HostLookupSettings.h"
 #include "netlib/NetLibSettings.h"
 #include "netlib/ServiceHostSettings.h"
+#include "services/RemoteConfigSettings.h"
+#include "services/VykCommonParamGet.h"
 #include "shell/CAppConfig.h"
 #include "shell/CBaseScene.h"
 #include "shell/CStartScene.h"
@@ -119,6 +121,14 @@ void AppDelegate::applyServiceSettings() {
     ReputationSettings rating = GetReputationSettings();
     readText(config, "ad_server_url", &rating.adServerUrl);
     SetReputationSettings(rating);
+
+    RemoteConfigSettings remote = GetRemoteConfigSettings();
+    readText(config, "time_server_ip", &remote.timeServerIp);
+    readText(config, "time_server_host", &remote.timeServerHost);
+    readText(config, "share_server_url", &remote.shareServerUrl);
+    readText(config, "ad_list_server_url", &remote.adListServerUrl);
+    readText(config, "weixin_name", &remote.builtInWeixinName);
+    SetRemoteConfigSettings(remote);
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
@@ -146,6 +156,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0f / 60);
 
+    if (ns_common::VykCommonParamGet* remote = ns_common::VykCommonParamGet::getInstance()) remote->init();
     InitLanguageFlychess();
 
     // A menu that cannot be built leaves the director without a scene; launching still succeeded.
