@@ -881,7 +881,13 @@ void VykCommonParamGet::SaveMoreAdsToFile() {
         }
         if (write) writeText(PUB_strformat(kSlotFile, slot), content);
     }
-    if (allComplete) writeText(kUpdateTimeFile, PUB_strformat("\r\n%s=%d\r\n", kUpdateTimeKey, localNow().tm_mday));
+    if (allComplete) {
+        const int day = localNow().tm_mday;
+        writeText(kUpdateTimeFile, PUB_strformat("\r\n%s=%d\r\n", kUpdateTimeKey, day));
+        engine::log("VykCommonParamGet: the ad lists are stored for day %d", day);
+    } else {
+        engine::log("VykCommonParamGet: the ad lists are not complete; the next work pass fetches them again");
+    }
 }
 
 int VykCommonParamGet::getShowAdsPicPath(int index, std::string& path) {
