@@ -14,6 +14,7 @@
 #include "engine/UserDefault.h"
 #include "netlib/CVykHttpResponse.h"
 #include "remote_support.h"
+#include "services/VykGetGameControlParam.h"
 #include "shell/MyUserHelper.h"
 #include "support/FakeHttpServer.h"
 
@@ -341,6 +342,36 @@ TEST_F(RemoteTest, TheOfficialAccountIsTheBuiltInOneUntilItsPictureArrived) {
     config.getWeixinInfo(name, picture);
     EXPECT_EQ(name, "newaccount");
     EXPECT_EQ(picture, writable() + "weixin.png");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RemoteTest, AGameControlParameterIsStoredAsANumberOncePerDayOfTheMonth) {
+    int answers = 0;
+    paramPeer.SetHandler([&answers](const Bytes& request) {
+        ++answers;
+        const std::string value = answers == 1 ? "42" : answers == 2 ? "7" : "many";
+        // Any group: the app's package name is whatever the platform answers.
+        return support::ServiceField(request, 68, 128) == "GameLimit" ? PeerAction::Reply(support::OnlineParamReply(value))
+                                                                       : PeerAction::CloseNow();
+    });
+    ns_common::VykGetGameControlParam* param = ns_common::VykGetGameControlParam::getInstance();
+    const struct {
+        int day;
+        int asked;
+        int stored;
+    } passes[] = {{10, 1, 42}, {10, 1, 42}, {11, 2, 7}, {12, 3, 7}};  // "many" is no number
+    for (const auto& p : passes) {
+        SCOPED_TRACE(p.day);
+        PUB_SetTestClock(utc(2024, 3, p.day, 9));
+        param->checkOnce("GameLimit");
+        EXPECT_EQ(answers, p.asked);
+        EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("GameLimit", -1), p.stored);
+    }
+    EXPECT_EQ(param->init(""), 0);
+    ns_common::VykGetGameControlParam::destroy();
 }
 
 }  // namespace
