@@ -1,6 +1,8 @@
 // The ad-slot lists: parsing the server's lists, the slot files, the current entry and its open
 // mode, and the show-ads button on the start menu's slot.
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/Director.h"
@@ -278,6 +280,37 @@ TEST_F(ShowAdsButton, ATouchWhenTheSlotIsNoLongerReadyRemovesTheButtonAndItsEffe
     EXPECT_EQ(layer->getChildByName("ShowAdsBtn"), nullptr);
     EXPECT_EQ(layer->getChildByName("ads_effect_bg1"), nullptr);
     driver.step();
+}
+
+}  // namespace
+
+namespace {
+
+// The parameter thread rebuilds a slot while the main thread reads it for a button (run under
+// the thread sanitizer, a field touched outside the lock shows up here).
+TEST_F(RemoteTest, TheMainThreadReadsASlotWhileTheParameterThreadRebuildsIt) {
+    VykCommonParamGet config;
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        for (int round = 1; round <= 200; ++round) {
+            give(config, kSlot1,
+                 AdListText(std::to_string(round), "2,1", {{"http://a", "http://a", "http://pic/a"}, {"http://b", "b", "http://pic/b"}}));
+            givePicture(config, 1, 1);
+            givePicture(config, 1, 2);
+            config.SaveMoreAdsToFile();
+        }
+        done = true;
+    });
+    while (!done) {
+        std::string path, url;
+        if (config.getShowAdsPicPath(0, path) == 0) {
+            EXPECT_TRUE(path == writable() + "picads1_0_s.png" || path == writable() + "picads1_1_s.png") << path;
+        }
+        config.getShowAdsURLPath(0, url);
+        config.setShowAdsNext(0);
+    }
+    worker.join();
+    EXPECT_TRUE(config.slotView(0).ready);
 }
 
 }  // namespace

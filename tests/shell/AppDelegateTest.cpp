@@ -23,6 +23,7 @@
 #include "netlib/NetLibSettings.h"
 #include "netlib/ServiceHostSettings.h"
 #include "shell/MyUserHelper.h"
+#include "services/RemoteConfigSettings.h"
 #include "shell/ReputationSettings.h"
 #include "support/TempDir.h"
 
@@ -228,7 +229,9 @@ TEST(AppConfig, HostNamesPortsAndAddressesComeFromTheConfigAndMissingOnesKeepThe
                                          "scramble_mask=0x01020304\n"
                                          "online_param_host=param.test\n"
                                          "host_address_base=http://127.0.0.1:8080/\n"
-                                         "ad_server_url=http://ads.test\n");
+                                         "ad_server_url=http://ads.test\n"
+                                         "time_server_ip=10.1.2.3\n"
+                                         "ad_list_server_url=http://lists.test\n");
     CAppConfig::getInstance()->setPath(config);
     const NetLibSettings netBefore = GetNetLibSettings();
     const ServiceHostSettings hostsBefore = GetServiceHostSettings();
@@ -242,6 +245,11 @@ TEST(AppConfig, HostNamesPortsAndAddressesComeFromTheConfigAndMissingOnesKeepThe
     EXPECT_EQ(GetServiceHostSettings().appListHost, hostsBefore.appListHost);
     EXPECT_EQ(GetHostLookupSettings().baseAddress, "http://127.0.0.1:8080/");
     EXPECT_EQ(GetReputationSettings().adServerUrl, "http://ads.test");
+    const RemoteConfigSettings remote = GetRemoteConfigSettings();
+    EXPECT_EQ(remote.timeServerIp, "10.1.2.3");
+    EXPECT_EQ(remote.adListServerUrl, "http://lists.test");
+    // The share texts and links that players post come over https unless the config says otherwise.
+    EXPECT_EQ(remote.shareServerUrl.rfind("https://", 0), 0u);
     CAppConfig::getInstance()->setPath("");
 }
 
