@@ -14,6 +14,8 @@ struct RemoteConfigSettings {
     std::string shareServerUrl = "https://share.quenzil.com";
     // Scheme and host of the ad-list server (lists, pictures, official account, more games).
     std::string adListServerUrl = "https://ads.quenzil.com";
+    // Port of the online-parameter service that answers the more-ads switch.
+    unsigned short moreAdsOpenPort = 6506;
     // The official account the app carries, with its packaged picture.
     std::string builtInWeixinName = "quenzilgames";
     // The thread's period, and the wait between two tries of the time service.

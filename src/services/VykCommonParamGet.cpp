@@ -643,7 +643,7 @@ void VykCommonParamGet::checkMoreAdsOpenOL() {
     const std::string host = GetServiceHostSettings().onlineParamHost;
     const std::string version = quenzil::common::getAppVersion();
     if (!GetOnlineParamValue3(quenzil::common::getAppPkgName().c_str(), "IOSMoreAdsOpen", text, sizeof text,
-                              host.c_str(), 6506))
+                              host.c_str(), GetRemoteConfigSettings().moreAdsOpenPort))
         return;
     const std::string pairs = std::string(",") + text + ",";
     const int open = pairs.find("," + version + "=1,") != std::string::npos ? 1 : 0;
