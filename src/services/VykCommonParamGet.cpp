@@ -485,10 +485,10 @@ void VykCommonParamGet::handleWeixinInfo(char* data, int len) {
     size_t end = 0;
     if (!between(text, "name:", ";", &name, 0, &end)) return;
     std::string address = text.substr(end, 63);
+    if (name == GetRemoteConfigSettings().builtInWeixinName) return;
     {
         CPUB_AutoLock lock(m_lock);
-        if ((!m_weixinName.empty() && m_weixinName == name) || name == GetRemoteConfigSettings().builtInWeixinName)
-            return;
+        if (!m_weixinName.empty() && m_weixinName == name) return;
         m_builtInWeixin = 1;
         m_weixinName = name;
     }
@@ -508,13 +508,15 @@ void VykCommonParamGet::handleWeixinPicture(char* data, int len) {
 }
 
 void VykCommonParamGet::getWeixinInfo(std::string& name, std::string& picture) {
+    const std::string builtIn = GetRemoteConfigSettings().builtInWeixinName;
+    const std::string folder = writable();
     CPUB_AutoLock lock(m_lock);
     if (m_builtInWeixin) {
-        name = GetRemoteConfigSettings().builtInWeixinName;
+        name = builtIn;
         picture = kPackagedWeixinPicture;
     } else {
         name = m_weixinName;
-        picture = writable() + kWeixinPicture;
+        picture = folder + kWeixinPicture;
     }
 }
 
@@ -610,16 +612,18 @@ int VykCommonParamGet::getAppURL(std::string& package, std::string& address) {
 }
 
 int VykCommonParamGet::getSmallPicture(std::string& path) {
+    const std::string folder = writable();
     CPUB_AutoLock lock(m_lock);
     if (m_gameNotReady || m_gameOrder.empty()) return -1;
-    path = writable() + PUB_strformat("%d_s.png", m_gameOrder[static_cast<size_t>(m_gameShowIndex) % m_gameOrder.size()]);
+    path = folder + PUB_strformat("%d_s.png", m_gameOrder[static_cast<size_t>(m_gameShowIndex) % m_gameOrder.size()]);
     return 0;
 }
 
 int VykCommonParamGet::getLargePicture(std::string& path) {
+    const std::string folder = writable();
     CPUB_AutoLock lock(m_lock);
     if (m_gameNotReady || m_gameOrder.empty()) return -1;
-    path = writable() + PUB_strformat("%d_l.png", m_gameOrder[static_cast<size_t>(m_gameShowIndex) % m_gameOrder.size()]);
+    path = folder + PUB_strformat("%d_l.png", m_gameOrder[static_cast<size_t>(m_gameShowIndex) % m_gameOrder.size()]);
     return 0;
 }
 
@@ -892,10 +896,11 @@ void VykCommonParamGet::SaveMoreAdsToFile() {
 
 int VykCommonParamGet::getShowAdsPicPath(int index, std::string& path) {
     if (index < 0 || index >= kSlotCount) return -1;
+    const std::string folder = writable();
     CPUB_AutoLock lock(m_lock);
     const Slot& s = m_slots[index];
     if (s.notReady || s.showIndex < 0 || static_cast<size_t>(s.showIndex) >= s.order.size()) return -1;
-    path = writable() + PUB_strformat("picads%d_%d_s.png", index + 1, s.order[static_cast<size_t>(s.showIndex)] - 1);
+    path = folder + PUB_strformat("picads%d_%d_s.png", index + 1, s.order[static_cast<size_t>(s.showIndex)] - 1);
     return 0;
 }
 
