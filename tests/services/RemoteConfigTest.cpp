@@ -35,9 +35,10 @@ struct WaitLog {
     std::vector<size_t> timeAsked;
     std::vector<size_t> paramAsked;
 
-    size_t count() {
+    // A service was asked: after how many waits.
+    void note(std::vector<size_t>& asked) {
         std::lock_guard<std::mutex> lock(mutex);
-        return waits.size();
+        asked.push_back(waits.size());
     }
 };
 
@@ -46,11 +47,11 @@ protected:
     // Runs the thread until it has waited `lastWait` times.
     void runUntil(size_t lastWait) {
         timePeer.SetHandler([this, base = timeHandler](const Bytes& request) {
-            log.timeAsked.push_back(log.count());
+            log.note(log.timeAsked);
             return base(request);
         });
         paramPeer.SetHandler([this](const Bytes& request) {
-            log.paramAsked.push_back(log.count());
+            log.note(log.paramAsked);
             return support::OnlineParamHandler({})(request);
         });
         std::promise<void> ended;
