@@ -23,6 +23,7 @@
 #include "netlib/SWL_Gethostbyname.h"
 #include "netlib/ServiceHostSettings.h"
 #include "netlib/VYKClient.h"
+#include "netlib/VykClientLibPub.h"
 #include "netlib/VykOnlineParam.h"
 #include "services/RemoteConfigSettings.h"
 #include "shell/CConfigFileParser.h"
@@ -170,7 +171,10 @@ void stopThreadAtExit() {
     static bool registered = false;
     if (registered) return;
     settings();
-    engine::FileUtils::getInstance();
+    engine::FileUtils::getInstance()->getWritablePath();
+    engine::Log::contains(std::string());
+    PUB_GetTickCount();
+    VYK_CLIENT_LIB::GetTickCount();
     GetRemoteConfigSettings();
     GetServiceHostSettings();
     GetNetLibSettings();
