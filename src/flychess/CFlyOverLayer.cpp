@@ -12,9 +12,9 @@
 #include "engine/ui/Helper.h"
 #include "flychess/FlyChessRestart.h"
 #include "flychess/FlyChessHome.h"
+#include "services/ShowAdsButton.h"
 #include "shell/GameReputationLayer.h"
 #include "shell/ShareRewards.h"
-#include "services/ShowAdsButton.h"
 
 namespace {
 
