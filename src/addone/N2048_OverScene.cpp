@@ -22,6 +22,7 @@
 #include "engine/ui/TextAtlas.h"
 #include "services/CGameBaseInfo.h"
 #include "services/CNetOper.h"
+#include "services/ShowAdsButton.h"
 #include "shell/CStartScene.h"
 #include "shell/MyUserHelper.h"
 #include "shell/ShareRewards.h"
@@ -108,7 +109,8 @@ void N2048_OverScene::initUI() {
     if (m_beat) m_beat->setFontSize(40);
     m_rewardOn = true;
     QuenzilAd::createVideoPalyBtn(this, "", kVideoPosition, 10, 0, coinVideoCallback);
-    engine::log("N2048_OverScene: the show-ads buttons are not part of this build");
+    const float adsX[4] = {90, 270, 450, 630};
+    for (int k = 0; k < 4; ++k) ns_common::ComShosAdsBtnCreate(this, engine::Vec2(adsX[k], 200), 2, 15 + k);
 }
 
 void N2048_OverScene::onEnter() {

@@ -165,6 +165,7 @@ void CStartLayer2::onEnter() {
     engine::Layer::onEnter();
     quenzil::common::checkComment(commentReward, kCommentCheckOnEnter);
     cacheHitAnimation();
+    ns_common::CheckNeedUpdate(this, 9999);
 }
 
 void CStartLayer2::cacheHitAnimation() {
@@ -176,7 +177,6 @@ void CStartLayer2::cacheHitAnimation() {
         hit->setRestoreOriginalFrame(true);
         cache->addAnimation(hit, g_pAnimationHitName);
     }
-    ns_common::CheckNeedUpdate(this, 9999);
 }
 
 void CStartLayer2::update(float dt) { engine::Layer::update(dt); }
