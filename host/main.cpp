@@ -80,7 +80,7 @@ void startJava(const HostOptions& o, const std::string& locale, const std::strin
     (void)locale;
     (void)resourceRoot;
 #ifdef HOST_SANITIZED
-    hostLog("running without the Java part (a Java VM does not run under the sanitizers)");
+    hostLog("running without the Java part (a Java VM does not run under ThreadSanitizer)");
 #else
     hostLog("running without the Java part (not in this build)");
 #endif
