@@ -18,7 +18,10 @@ struct StepBudget {
 
 }  // namespace
 
-GlimVaneBoard::GlimVaneBoard() { initMemberValue(); }
+GlimVaneBoard::GlimVaneBoard() {
+    initMemberValue();
+    clearBoard();
+}
 
 int GlimVaneBoard::getDirFromTwoPoint(const st_star_pos& a, const st_star_pos& b) {
     for (int i = 0; i < 4; ++i)

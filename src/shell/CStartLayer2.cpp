@@ -17,6 +17,7 @@
 #include "engine/UserDefault.h"
 #include "engine/ui/Button.h"
 #include "flychess/CSettingNewScene.h"
+#include "pathlink/GlimVaneChooseLevelScene.h"
 #include "shell/CCommentUnlockLayer.h"
 #include "shell/MyUserHelper.h"
 #include "shell/ShareRewards.h"
@@ -194,10 +195,13 @@ void CStartLayer2::TouchEventMainBtn(engine::Ref* sender, engine::ui::Widget::To
             }
             engine::log("StartLayer2: game %d is not part of this build", button->getTag());
             break;
+        case TAG_COLOUR_PATH:
+            if (GlimVaneChooseLevelScene* scene = GlimVaneChooseLevelScene::create())
+                engine::Director::getInstance()->replaceScene(scene);
+            break;
         case TAG_ONLINE_CHESS:
         case TAG_DRAG_BLOCKS:
         case TAG_CLICK_ADD_ONE:
-        case TAG_COLOUR_PATH:
             engine::log("StartLayer2: game %d is not part of this build", button->getTag());
             break;
         default:
