@@ -101,10 +101,12 @@ bool GlimVaneGameLayer::init() {
     listener->onTouchEnded = [this](engine::Touch*, engine::Event*) { touchEnded(false); };
     listener->onTouchCancelled = [this](engine::Touch*, engine::Event*) { touchEnded(true); };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
-    // The clocks count the frames' time.
-    schedule([this](float dt) { m_now += dt; }, "glim_vane_frame_time");
+    // The clocks count the frames' time, taken before the clocks' own timers run.
+    scheduleUpdateWithPriority(-1);
     return true;
 }
+
+void GlimVaneGameLayer::update(float dt) { m_now += dt; }
 
 void GlimVaneGameLayer::onEnter() {
     engine::LayerColor::onEnter();

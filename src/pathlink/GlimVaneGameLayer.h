@@ -17,6 +17,7 @@ public:
     bool init() override;
     void onEnter() override;
     void onExit() override;
+    void update(float dt) override;
 
     GlimVaneBoard& getBoard() { return m_board; }
     engine::ui::Widget* getLayerWidget() const { return m_widget; }

@@ -2,6 +2,9 @@
 // crossed roads, cancelled drags, the solver and its budget, counts, the win and the hint.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <new>
+
 #include "engine/testing/TestDriver.h"
 #include "pathlink_support.h"
 
@@ -272,6 +275,27 @@ TEST(PathBoardSolver, AGridWithNoPathOfItsLengthStopsAtTheBudgetAndKeepsTheStar)
     EXPECT_LE(b.getSolverSteps(), GlimVaneBoard::SOLVER_STEP_BUDGET + 1);
     ASSERT_EQ(b.getSolutionPath(0).size(), 1u);
     EXPECT_EQ(b.getSolutionPath(0).front().dir, -1);
+}
+
+}  // namespace
+
+namespace {
+
+// A play layer is allocated, not zeroed by a constructor of its own: every picture grid must
+// start empty however the memory looked (zero reads as colour 0).
+TEST(PathBoardPictures, ANewBoardShowsNoPlatesSegmentsOrStarsWhateverTheMemoryHeld) {
+    alignas(GlimVaneBoard) unsigned char memory[sizeof(GlimVaneBoard)];
+    std::memset(memory, 0, sizeof memory);
+    GlimVaneBoard* b = new (memory) GlimVaneBoard();
+    b->setSize(5);
+    for (int x = 0; x < 5; ++x)
+        for (int y = 0; y < 5; ++y) {
+            EXPECT_EQ(b->getPlate(x, y), -1) << x << "," << y;
+            EXPECT_EQ(b->getSegment(x, y).colour, -1) << x << "," << y;
+            EXPECT_EQ(b->getHintBar(x, y).colour, -1) << x << "," << y;
+            EXPECT_FALSE(b->hasStarPicture(x, y)) << x << "," << y;
+        }
+    b->~GlimVaneBoard();
 }
 
 }  // namespace
