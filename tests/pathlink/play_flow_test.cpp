@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 
 #include "common/PUB_Time.h"
 #include "engine/Director.h"
 #include "engine/TextureCache.h"
 #include "engine/UserDefault.h"
 #include "engine/testing/TestDriver.h"
+#include "pathlink/GlimVaneChooseLevelScene.h"
 #include "pathlink/GlimVaneChoosePassLayer.h"
 #include "pathlink/GlimVaneChoosePassScene.h"
 #include "pathlink/GlimVaneGameLayer.h"
@@ -234,6 +236,72 @@ TEST_F(PathFlow, WinningOnTheScreenBooksThePassAndShowsTheEndPopupWithTheFirstWi
     EXPECT_EQ(scene->getChildByName(GlimVaneGameLayer::kEndLayer), nullptr);
     EXPECT_FALSE(board.isGameOver());
     EXPECT_EQ(board.getLinkedCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+class PathChoosers : public PathFlow {};
+
+TEST_F(PathChoosers, ASwipeOfFiftyPointsTurnsOnePageAndAShorterOneSlidesBack) {
+    const struct {
+        float dx;
+        int startPage, page;
+    } cases[] = {{-49, 0, 0}, {-50, 0, 1}, {-300, 1, 1}, {50, 1, 0}, {49, 1, 1}, {120, 0, 0}};
+    for (const auto& c : cases) {
+        settings()->setIntegerForKey("glim_vane_choose_level", 0);
+        settings()->setIntegerForKey("choose_pass_cur_page_1", c.startPage);
+        GlimVaneChoosePassScene* scene = GlimVaneChoosePassScene::create();
+        ASSERT_NE(scene, nullptr);
+        driver.runScene(scene);
+        // From the empty band between the pass rows and the page dots.
+        driver.drag({400, 130}, {400 + c.dx, 130}, 5);
+        driver.step(30);
+        auto* layer = dynamic_cast<GlimVaneChoosePassLayer*>(scene->getChildren().back());
+        ASSERT_NE(layer, nullptr);
+        EXPECT_EQ(layer->getCurrentPage(), c.page) << c.dx << " from page " << c.startPage;
+        engine::Node* holder = layer->getChildByName(c.page == 0 ? "pass_page_0" : "pass_page_1");
+        ASSERT_NE(holder, nullptr);
+        EXPECT_FLOAT_EQ(holder->getPositionX(), 0.f) << "the shown page settles in place";
+        EXPECT_EQ(settings()->getIntegerForKey("choose_pass_cur_page_1", -1), c.page);
+    }
+}
+
+TEST_F(PathChoosers, TheLevelChooserTakesAnUnpackedRecordAndMarksTheOpenLevelsThatGrew) {
+    const std::string folder = driver.writablePath() + GlimVaneLevelFile::kUpdateFolder;
+    engine::FileUtils::getInstance()->createDirectory(folder);
+    std::ofstream(folder + GlimVaneLevelFile::kUpdateRecord) << "version=1.1\ncurPassNum_8=80\ncurPassNum_9=90\n";
+    GlimVaneChooseLevelScene* scene = GlimVaneChooseLevelScene::create();
+    ASSERT_NE(scene, nullptr);
+    driver.runScene(scene);
+    EXPECT_NE(driver.find("img_new_update_2"), nullptr);
+    EXPECT_EQ(driver.find("img_new_update_3"), nullptr) << "level 3 is still locked";
+    EXPECT_EQ(GlimVanePlayFlow::passCount(2), 80);
+    EXPECT_EQ(GlimVanePlayFlow::passCount(3), 90);
+}
+
+TEST_F(PathChoosers, TheFirstChoiceOfALevelOpensTheGuideOnceAndLockedLevelsTakeNoTouch) {
+    GlimVaneChooseLevelScene* scene = GlimVaneChooseLevelScene::create();
+    ASSERT_NE(scene, nullptr);
+    driver.runScene(scene);
+    driver.tap({360, 550});  // challenge: locked
+    driver.step(2);
+    EXPECT_EQ(driver.runningScene(), scene);
+    driver.tap({360, 850});  // medium
+    driver.step(2);
+    auto* game = dynamic_cast<GlimVaneGameScene*>(driver.runningScene());
+    ASSERT_NE(game, nullptr) << "the first choice opens the guide";
+    EXPECT_TRUE(game->getGameLayer()->getBoard().isGuide());
+    EXPECT_EQ(GlimVanePlayFlow::chosenLevel(), 1);
+    driver.tap({610, 1215});  // skip
+    driver.step(2);
+    EXPECT_NE(dynamic_cast<GlimVaneChoosePassScene*>(driver.runningScene()), nullptr);
+    EXPECT_FALSE(settings()->getBoolForKey("glim_vane_is_guide", true));
+    driver.runScene(GlimVaneChooseLevelScene::create());
+    driver.tap({360, 1000});  // easy, after the first play
+    driver.step(2);
+    EXPECT_NE(dynamic_cast<GlimVaneChoosePassScene*>(driver.runningScene()), nullptr);
 }
 
 }  // namespace
