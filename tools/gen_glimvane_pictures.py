@@ -367,11 +367,11 @@ def layouts():
     for level in range(5):
         y = 1000 - level * 150
         rows.append(button(level + 3, 360, y, c + names[level] + ".png"))
-        rows.append(atlas("AtlasLabel_finishNum_%d" % level, 500, y - 80, "0"))
-        rows.append(text("Text_slash_%d" % level, 545, y - 80, "/", 30))
-        rows.append(atlas("AtlasLabel_passNum_%d" % level, 600, y - 80, "50"))
+        rows.append(atlas("AtlasLabel_finishNum_%d" % level, 500, y - 90, "0"))
+        rows.append(text("Text_slash_%d" % level, 545, y - 90, "/", 30))
+        rows.append(atlas("AtlasLabel_passNum_%d" % level, 600, y - 90, "50"))
         if level >= 3:
-            rows.append(image("Image_10_%d" % level, 450, y - 80, c + "imgCount.png"))
+            rows.append(image("Image_10_%d" % level, 450, y - 90, c + "imgCount.png"))
     files[c + "glimVaneChooseLevelsLayer_1.json"] = layout("Panel_levels", rows + [
         button(8, 70, 1200, c + "return.png")])
     for rel, doc in files.items():

@@ -192,3 +192,19 @@ TEST(PathLevelGenerator, EveryPackagedBoardPassesTheCheck) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PathPictures, TheLayoutsAndTextsMatchTheirGenerator) {
+    const char* source = std::getenv("GAME_SOURCE_DIR");
+    const std::string command =
+        std::string("python3 ") + (source ? source : ".") + "/tools/gen_glimvane_pictures.py --check 2>&1";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    ASSERT_TRUE(pipe);
+    std::string output;
+    char buffer[512];
+    while (fgets(buffer, sizeof buffer, pipe.get())) output += buffer;
+    EXPECT_EQ(pclose(pipe.release()), 0) << output;
+}
+
+}  // namespace
