@@ -305,3 +305,45 @@ TEST_F(PathChoosers, TheFirstChoiceOfALevelOpensTheGuideOnceAndLockedLevelsTakeN
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PathFlow, TheHintButtonDrawsOneColourOrOffersAHintForGold) {
+    GlimVanePlayFlow::setHintCount(1);
+    GlimVaneGameScene* scene = GlimVaneGameScene::createScene();
+    ASSERT_NE(scene, nullptr);
+    driver.runScene(scene);
+    GlimVaneGameLayer* layer = scene->getGameLayer();
+    GlimVaneBoard& board = layer->getBoard();
+    driver.tap({440, 80});
+    EXPECT_TRUE(board.isHintRunning());
+    EXPECT_EQ(GlimVanePlayFlow::hintCount(), 0);
+    driver.advance(2.f);
+    EXPECT_FALSE(board.isHintRunning());
+    EXPECT_TRUE(board.checkColorIsLinkHint(0));
+    EXPECT_NE(driver.find("glim_vane_right_first_0"), nullptr);
+    EXPECT_EQ(driver.find("star_hint_run_road_1"), nullptr) << "no growing bar is left behind";
+
+    purse()->setTotalUserGold(9);
+    driver.tap({440, 80});  // no hint left: the offer
+    ASSERT_NE(scene->getChildByName(GlimVaneGameLayer::kHintLayer), nullptr);
+    EXPECT_FALSE(layer->isGameTimeRunning());
+    engine::testing::TestDriver::clearLog();
+    driver.tap({235, 560});  // buy one
+    EXPECT_EQ(scene->getChildByName(GlimVaneGameLayer::kHintLayer), nullptr);
+    EXPECT_TRUE(layer->isGameTimeRunning());
+    EXPECT_TRUE(engine::testing::TestDriver::logContains("showHint=Not enough gold")) << "the not-enough-gold toast";
+    EXPECT_EQ(purse()->getTotalUserGold(), 9);
+    EXPECT_FALSE(board.isHintRunning());
+
+    purse()->setTotalUserGold(10);
+    driver.tap({440, 80});
+    driver.tap({235, 560});
+    EXPECT_EQ(purse()->getTotalUserGold(), 0);
+    EXPECT_TRUE(board.isHintRunning()) << "the bought hint is used at once";
+    EXPECT_EQ(board.getHintColour(), 1);
+    driver.advance(2.f);
+    EXPECT_EQ(GlimVanePlayFlow::hintCount(), 0);
+}
+
+}  // namespace
