@@ -156,14 +156,16 @@ void GlimVaneBoard::calTheResultRoad() {
             if (done[c]) continue;
             m_sol[c].push_back({x, y, -1, c});
             m_visited[x][y] = true;
+            m_colourSteps = 0;
             calOneRoad(c);
+            if (m_colourSteps > m_solverSteps) m_solverSteps = m_colourSteps;
             done[c] = true;
         }
 }
 
 bool GlimVaneBoard::calOneRoad(int colour) {
     if (colour < 0 || colour >= COLOURS || m_sol[colour].empty()) return false;
-    StepBudget budget{&m_solverSteps};
+    StepBudget budget{&m_colourSteps};
     if (budget.spent()) return false;
     const st_star_road last = m_sol[colour].back();
     if (m_sol[colour].size() > 1 && isStar(last.x, last.y) && colourOf(m_code[last.x][last.y]) == colour)
@@ -177,7 +179,7 @@ bool GlimVaneBoard::calOneRoad(int colour) {
         if (calOneRoad(colour)) return true;
         m_visited[nx][ny] = false;
         m_sol[colour].pop_back();
-        if (m_solverSteps > SOLVER_STEP_BUDGET) return false;
+        if (m_colourSteps > SOLVER_STEP_BUDGET) return false;
     }
     return false;
 }

@@ -31,7 +31,7 @@ public:
     enum Kind { KIND_STAR = 0, KIND_DRAWING = 1, KIND_SETTLED = 2 };
     // dx, dy of direction index 0 to 3.
     static const int kDir[4][2];
-    // The solver gives up after this many search steps per board, so that a downloaded board
+    // The solver gives up on a colour after this many search steps, so that a downloaded board
     // whose solution grid admits no path cannot hold up a frame.
     static constexpr long SOLVER_STEP_BUDGET = 200000;
 
@@ -142,6 +142,7 @@ public:
     void setGameOver(bool over) { m_gameOver = over; }
     bool isTouchActive() const { return m_touchActive; }
     int getCurrentColour() const { return m_curColour; }
+    // The most search steps one colour took in the last solve.
     long getSolverSteps() const { return m_solverSteps; }
 
     // ---- pictures on the board ----
@@ -191,6 +192,7 @@ private:
     std::vector<st_star_road> m_sol[COLOURS];
     bool m_visited[MAX_SIDE][MAX_SIDE];
     long m_solverSteps = 0;
+    long m_colourSteps = 0;
     std::vector<st_star_pos> m_cut[COLOURS];
     bool m_recoverNeeded[COLOURS];
     bool m_cutThisDrag[COLOURS];

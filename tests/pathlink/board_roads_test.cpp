@@ -262,19 +262,22 @@ TEST_F(PathBoard, AHintDrawsTheLowestUnmatchedColourAndCutsWhatLiesOnItsWay) {
     EXPECT_FALSE(board.isHintRunning());
 }
 
-TEST(PathBoardSolver, AGridWithNoPathOfItsLengthStopsAtTheBudgetAndKeepsTheStar) {
-    // One colour over all 225 cells between two neighbouring stars: no path covers them all.
+TEST(PathBoardSolver, AColourWithNoPathOfItsLengthStopsAtTheBudgetAndTheNextColourIsStillSolved) {
+    // Colour 0 over the first fourteen columns between two stars of one square colour of the
+    // chequerboard: 210 cells, so no path covers them all. Colour 1 is the last column.
     GlimVaneLevelEntry e;
     e.side = 15;
     e.stars.assign(225, 0);
     e.solution.assign(225, 1);
-    e.stars[0] = 1;
-    e.stars[1] = 1;
+    for (int y = 0; y < 15; ++y) e.solution[static_cast<size_t>(y * 15 + 14)] = 2;
+    e.stars[0] = e.stars[2] = 1;
+    e.stars[14] = e.stars[14 * 15 + 14] = 2;
     GlimVaneBoard b;
     pathlink_test::load(b, e);
     EXPECT_LE(b.getSolverSteps(), GlimVaneBoard::SOLVER_STEP_BUDGET + 1);
     ASSERT_EQ(b.getSolutionPath(0).size(), 1u);
     EXPECT_EQ(b.getSolutionPath(0).front().dir, -1);
+    EXPECT_EQ(b.getSolutionPath(1).size(), 15u);
 }
 
 }  // namespace
