@@ -5,8 +5,9 @@
 // moves), cut into colour roads of at least three cells; the ends of each road are its stars.
 // It is kept only when the road set is the board's one solution that covers every cell: an
 // exhaustive search (each colour's road grown from its first star, the most constrained road
-// first, with dead-cell and region checks) finds no second one. The boards of a file are
-// ordered by the search's node count, so later passes take more search.
+// first, with dead-cell and region checks) finds no second one; boards whose proof would take
+// more than a set number of search nodes are left out. The boards of a file are ordered by the
+// search's node count, so later passes take more search.
 //
 // --check reads the files back through the game's own level reader and solver: every entry is
 // a good entry of the right size, the solver orders each colour's whole path from star to star,
@@ -38,6 +39,8 @@ const int kBoardsPerFile = 49;
 const int kMinRoad = 3;
 const int kWalk = 6;
 const unsigned kThreads = 6;
+// Boards whose proof takes more search than this are not made, which keeps --check quick.
+const long kNodeLimit = 150000;
 
 struct Range {
     int lo, hi;
@@ -81,10 +84,12 @@ public:
         m_open = m_colours;
     }
 
-    // Solutions found, stopping at two; the first is kept as owners by cell.
-    int count() {
+    // Solutions found, stopping at two; the first is kept as owners by cell. -1 when a node
+    // limit was given and the search went past it.
+    int count(long nodeLimit = 0) {
+        m_limit = nodeLimit;
         if (!m_broken) solve();
-        return m_found;
+        return m_limit > 0 && m_nodes > m_limit ? -1 : m_found;
     }
     long nodes() const { return m_nodes; }
     const std::vector<int>& first() const { return m_first; }
@@ -165,7 +170,7 @@ private:
 
     void solve() {
         ++m_nodes;
-        if (m_found >= 2) return;
+        if (m_found >= 2 || (m_limit > 0 && m_nodes > m_limit)) return;
         if (m_open == 0) {
             for (int v : m_owner)
                 if (v < 0) return;
@@ -214,6 +219,7 @@ private:
     bool m_broken = false;
     int m_found = 0;
     long m_nodes = 0;
+    long m_limit = 0;
     std::vector<int> m_first;
     // Scratch of the region check, kept between nodes.
     mutable std::vector<int> m_region;
@@ -273,7 +279,7 @@ bool makeBoard(int n, std::mt19937& rng, Board* out) {
         roads[i] = a;
         roads.erase(roads.begin() + static_cast<long>(i) + 1);
     }
-    if (Search(n, starsOf(n, roads)).count() != 1) return false;
+    if (Search(n, starsOf(n, roads)).count(kNodeLimit) != 1) return false;
     const int attempts = kWalk * n * n;
     for (int step = 0; step < attempts; ++step) {
         const size_t a = rng() % roads.size();
@@ -304,7 +310,7 @@ bool makeBoard(int n, std::mt19937& rng, Board* out) {
             next[a].insert(next[a].begin(), moved);
         else
             next[a].push_back(moved);
-        if (Search(n, starsOf(n, next)).count() == 1) roads.swap(next);
+        if (Search(n, starsOf(n, next)).count(kNodeLimit) == 1) roads.swap(next);
     }
     for (const auto& r : roads)
         if (static_cast<int>(r.size()) < kMinRoad) return false;
@@ -316,7 +322,7 @@ bool makeBoard(int n, std::mt19937& rng, Board* out) {
     for (size_t c = 0; c < roads.size(); ++c)
         for (int k : roads[c]) b.solution[static_cast<size_t>(k)] = static_cast<int>(c) + 1;
     Search search(n, b.stars);
-    if (search.count() != 1) return false;
+    if (search.count(kNodeLimit) != 1) return false;
     b.nodes = search.nodes();
     *out = std::move(b);
     return true;
