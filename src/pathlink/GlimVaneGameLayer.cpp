@@ -471,12 +471,11 @@ void GlimVaneGameLayer::hintOnce() {
     refreshHintNum();
     refreshGoldNum();
     syncBoardPictures();
-    hintStep(0);
-    if (m_board.isHintRunning() && m_board.getHintColour() >= 0)
-        schedule([this](float dt) { hintStep(dt); }, kHintStep, kHintKey);
+    // A road of one cell (a colour the solver found no path for) is whole after the first step.
+    if (hintStep(0)) schedule([this](float dt) { hintStep(dt); }, kHintStep, kHintKey);
 }
 
-void GlimVaneGameLayer::hintStep(float) {
+bool GlimVaneGameLayer::hintStep(float) {
     const bool more = m_board.delayHintDrawRoad();
     syncBoardPictures();
     const std::string settle = format("glim_vane_hint_settle_%d", ++m_hintSerial);
@@ -491,11 +490,12 @@ void GlimVaneGameLayer::hintStep(float) {
                 0.05f, settle + "_plate");
         },
         kHintStep, settle);
-    if (more) return;
+    if (more) return true;
     unschedule(kHintKey);
     refreshCounters();
     if (m_board.hintWon()) gameOver();
     scheduleOnce([this](float) { m_board.delaySetHintFinish(); }, 0.2f, "glim_vane_hint_finish");
+    return false;
 }
 
 // ---- pop-ups ----

@@ -86,7 +86,8 @@ private:
     engine::Node* addPopup(const char* name, const std::string& layoutFile, const int* tags, int tagCount);
     void setLabel(engine::ui::Widget* root, const char* name, const std::string& text);
     std::string text(const char* key) const;
-    void hintStep(float dt);
+    // One step of the hint road; false once it is whole.
+    bool hintStep(float dt);
     void removeAllBoardPictures();
     engine::Node* popupOnScene(const char* name) const;
 
