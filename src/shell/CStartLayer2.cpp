@@ -21,6 +21,7 @@
 #include "flychess/CLudoScene.h"
 #include "flychess/CSettingNewScene.h"
 #include "flychess/FlyChessSetting.h"
+#include "pathlink/GlimVaneChooseLevelScene.h"
 #include "services/ShowAdsButton.h"
 #include "shell/CCommentUnlockLayer.h"
 #include "shell/MyUserHelper.h"
@@ -210,9 +211,12 @@ void CStartLayer2::TouchEventMainBtn(engine::Ref* sender, engine::ui::Widget::To
         case TAG_CLICK_ADD_ONE:
             if (engine::Scene* scene = ClickMeAddOneScene::createScene()) engine::Director::getInstance()->replaceScene(scene);
             break;
+        case TAG_COLOUR_PATH:
+            if (GlimVaneChooseLevelScene* scene = GlimVaneChooseLevelScene::create())
+                engine::Director::getInstance()->replaceScene(scene);
+            break;
         case TAG_ONLINE_CHESS:
         case TAG_DRAG_BLOCKS:
-        case TAG_COLOUR_PATH:
             engine::log("StartLayer2: game %d is not part of this build", button->getTag());
             break;
         default:

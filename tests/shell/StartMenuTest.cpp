@@ -19,6 +19,7 @@
 #include "engine/testing/TestDriver.h"
 #include "engine/ui/Button.h"
 #include "flychess/CSettingNewScene.h"
+#include "pathlink/GlimVaneChooseLevelScene.h"
 #include "shell/AppDelegate.h"
 #include "shell/CCommentUnlockLayer.h"
 #include "shell/CGuideUI.h"
@@ -195,7 +196,7 @@ TEST_F(StartMenuTest, TheUnlockedPuzzleAndTheGamesNotBuiltOnlyLog) {
     setRatingMode(1);
     CStartLayer2* menu = open();
     engine::Scene* scene = driver.runningScene();
-    for (int tag : {121, 122, 127, 128}) {
+    for (int tag : {121, 122, 128}) {
         SCOPED_TRACE(tag);
         TestDriver::clearLog();
         tapButton(menu, tag);
@@ -204,6 +205,13 @@ TEST_F(StartMenuTest, TheUnlockedPuzzleAndTheGamesNotBuiltOnlyLog) {
         EXPECT_TRUE(TestDriver::logContains("game " + std::to_string(tag) + " is not part of this build"));
     }
     EXPECT_EQ(scene->getChildByName("CCommentUnlockLayer"), nullptr);
+}
+
+TEST_F(StartMenuTest, TheColourPathButtonOpensItsLevelChooser) {
+    CStartLayer2* menu = open();
+    tapButton(menu, CStartLayer2::TAG_COLOUR_PATH);
+    driver.step(2);
+    EXPECT_NE(dynamic_cast<GlimVaneChooseLevelScene*>(driver.runningScene()), nullptr);
 }
 
 TEST_F(StartMenuTest, TheLocalChessButtonOpensItsSetUpScene) {
