@@ -28,6 +28,7 @@
 #include "pathlink/GlimVaneLevelFile.h"
 #include "pathlink/GlimVanePlayFlow.h"
 #include "pathlink/GlimVaneShopLayer.h"
+#include "services/ShowAdsButton.h"
 #include "shell/AudioHelper.h"
 #include "shell/GameReputationLayer.h"
 #include "shell/MyUserHelper.h"
@@ -589,6 +590,11 @@ void GlimVaneGameLayer::showEndLayer(float) {
         }
         setLabel(root, "AtlasLabel_end_min", twoDigits(m_elapsed / 60));
         setLabel(root, "AtlasLabel_end_sec", twoDigits(m_elapsed % 60));
+        const float width = engine::Director::getInstance()->getVisibleSize().width;
+        for (int i = 0; i < 4; ++i) {
+            const engine::Vec2 at((width + 100) * (i + 1) / 5 - 50, 60);
+            if (!ns_common::ComShosAdsBtnCreate(root, at, 2, i + 15)) ns_common::ComMoreGameBtnCreate(root, at, 2);
+        }
     }
     QuenzilAd::showInterstitial(1);
 }
