@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "blocks/dragdrop/FreeScene.h"
 #include "common/PUB_FeatureSwitch.h"
 #include "common/PUB_Time.h"
 #include "common/QuenzilAd.h"
@@ -194,8 +195,10 @@ void CStartLayer2::TouchEventMainBtn(engine::Ref* sender, engine::ui::Widget::To
             }
             engine::log("StartLayer2: game %d is not part of this build", button->getTag());
             break;
-        case TAG_ONLINE_CHESS:
         case TAG_DRAG_BLOCKS:
+            if (engine::Scene* scene = FreeScene::createScene()) engine::Director::getInstance()->replaceScene(scene);
+            break;
+        case TAG_ONLINE_CHESS:
         case TAG_CLICK_ADD_ONE:
         case TAG_COLOUR_PATH:
             engine::log("StartLayer2: game %d is not part of this build", button->getTag());

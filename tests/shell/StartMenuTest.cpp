@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "blocks/dragdrop/FreeScene.h"
 #include "common/PUB_Time.h"
 #include "common/QuenzilCommon.h"
 #include "common/QuenzilReward.h"
@@ -194,7 +195,7 @@ TEST_F(StartMenuTest, TheUnlockedPuzzleAndTheGamesNotBuiltOnlyLog) {
     setRatingMode(1);
     CStartLayer2* menu = open();
     engine::Scene* scene = driver.runningScene();
-    for (int tag : {121, 122, 126, 127, 128}) {
+    for (int tag : {121, 126, 127, 128}) {
         SCOPED_TRACE(tag);
         TestDriver::clearLog();
         tapButton(menu, tag);
@@ -210,6 +211,17 @@ TEST_F(StartMenuTest, TheLocalChessButtonOpensItsSetUpScene) {
     tapButton(menu, CStartLayer2::TAG_LOCAL_CHESS);
     driver.step(2);
     EXPECT_NE(dynamic_cast<CSettingNewScene*>(driver.runningScene()), nullptr);
+}
+
+TEST_F(StartMenuTest, TheBlockGameButtonOpensTheDragAndDropGame) {
+    CStartLayer2* menu = open();
+    tapButton(menu, CStartLayer2::TAG_DRAG_BLOCKS);
+    driver.step(2);
+    engine::Scene* scene = driver.runningScene();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->getTag(), 0);
+    ASSERT_FALSE(scene->getChildren().empty());
+    EXPECT_NE(dynamic_cast<FreeScene*>(scene->getChildren().front()), nullptr);
 }
 
 TEST_F(StartMenuTest, AButtonActsWhenTheTouchEndsOnItNotWhenItBegins) {
