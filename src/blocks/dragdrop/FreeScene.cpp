@@ -456,12 +456,8 @@ void FreeScene::cancelledMove() {
                                               engine::ScaleTo::create(0.1f, TRAY_SCALE), nullptr));
         if (m_guide) node->setLocalZOrder(kZTray);
     }
-    if (m_guide && m_hand) {
-        m_hand->stopAllActions();
-        m_hand->setVisible(true);
-        m_hand->runAction(engine::FadeIn::create(0.4f));
-        m_step_show();
-    }
+    // The step shows again, its hand back on its way.
+    if (m_guide) m_step_show();
     m_model->setBusy(false);
 }
 
