@@ -13,6 +13,7 @@
 #include "blocks/common/CFreePause.h"
 #include "blocks/common/CFreePropDialog.h"
 #include "blocks/common/PropConfig.h"
+#include "blocks/common/TetrisTexts.h"
 #include "blocks/dragdrop/FreeSaveFile.h"
 #include "blocks/dragdrop/FreeScene.h"
 #include "blocks/score_link.h"
@@ -306,6 +307,25 @@ TEST_F(FreeGame, aGoldReviveDealsSingleCellsAndAnOfferThatCannotBeMadeGoesStraig
     link.runQueue();
     EXPECT_EQ(link.server.Requests(3).size(), 1u) << "the best value went to the score service";
     EXPECT_EQ(link.server.Requests(11).size(), 1u) << "and its rank was asked";
+}
+
+TEST_F(FreeGame, aGoldReviveWith99GoldShownToastsAndEndsTheGame) {
+    Ln_NoGold = "no gold";
+    withGuide(false);
+    saveGame(squareHoleGame());
+    open();
+    dragTo(1, 4, 4);
+    ASSERT_TRUE(model()->isGameOverPending());
+    setGold(99);
+    engine::testing::TestDriver::clearLog();
+    int code = FREE_CODE_ALIVE_GOLD;
+    game->playGameCallBack(nullptr, &code);
+    EXPECT_TRUE(engine::testing::TestDriver::logContains("showHint=no gold"));
+    EXPECT_EQ(model()->getReviveCount(), 0);
+    EXPECT_TRUE(model()->isGameOver());
+    driver.step(2);
+    EXPECT_NE(dialog<CFreeOver>(), nullptr);
+    Ln_NoGold = "";
 }
 
 TEST_F(FreeGame, propCountersAreKeptAcrossAVisitAndClearedWhenAGameEndsOrStarts) {
