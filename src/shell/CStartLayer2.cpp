@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "addone/ClickMeAddOneScene.h"
+#include "blocks/dragdrop/FreeScene.h"
 #include "common/PUB_FeatureSwitch.h"
 #include "common/PUB_Time.h"
 #include "common/QuenzilAd.h"
@@ -215,8 +216,10 @@ void CStartLayer2::TouchEventMainBtn(engine::Ref* sender, engine::ui::Widget::To
             if (GlimVaneChooseLevelScene* scene = GlimVaneChooseLevelScene::create())
                 engine::Director::getInstance()->replaceScene(scene);
             break;
-        case TAG_ONLINE_CHESS:
         case TAG_DRAG_BLOCKS:
+            if (engine::Scene* scene = FreeScene::createScene()) engine::Director::getInstance()->replaceScene(scene);
+            break;
+        case TAG_ONLINE_CHESS:
             engine::log("StartLayer2: game %d is not part of this build", button->getTag());
             break;
         default:

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "addone/ClickMeAddOneScene.h"
+#include "blocks/dragdrop/FreeScene.h"
 #include "common/PUB_Time.h"
 #include "common/QuenzilCommon.h"
 #include "common/QuenzilReward.h"
@@ -196,7 +197,7 @@ TEST_F(StartMenuTest, TheUnlockedPuzzleAndTheGamesNotBuiltOnlyLog) {
     setRatingMode(1);
     CStartLayer2* menu = open();
     engine::Scene* scene = driver.runningScene();
-    for (int tag : {121, 122, 128}) {
+    for (int tag : {121, 128}) {
         SCOPED_TRACE(tag);
         TestDriver::clearLog();
         tapButton(menu, tag);
@@ -230,6 +231,17 @@ TEST_F(StartMenuTest, TheClickPlusOneButtonOpensItsGame) {
     bool game = false;
     for (engine::Node* child : scene->getChildren()) game = game || dynamic_cast<ClickMeAddOneScene*>(child);
     EXPECT_TRUE(game);
+}
+
+TEST_F(StartMenuTest, TheBlockGameButtonOpensTheDragAndDropGame) {
+    CStartLayer2* menu = open();
+    tapButton(menu, CStartLayer2::TAG_DRAG_BLOCKS);
+    driver.step(2);
+    engine::Scene* scene = driver.runningScene();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->getTag(), 0);
+    ASSERT_FALSE(scene->getChildren().empty());
+    EXPECT_NE(dynamic_cast<FreeScene*>(scene->getChildren().front()), nullptr);
 }
 
 TEST_F(StartMenuTest, AButtonActsWhenTheTouchEndsOnItNotWhenItBegins) {
