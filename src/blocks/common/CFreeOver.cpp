@@ -13,6 +13,7 @@
 #include "engine/Sprite.h"
 #include "engine/ui/Button.h"
 #include "services/CNetOper.h"
+#include "services/ShowAdsButton.h"
 #include "shell/LanguageCodes.h"
 #include "shell/MyUserHelper.h"
 #include "shell/ShareRewards.h"
@@ -80,7 +81,9 @@ bool CFreeOver::initUI() {
 }
 
 void CFreeOver::showInterstitialCallBack() {
-    // The four show-ads picture buttons of slots 15 to 18 come with the ad slots.
+    const float width = engine::Director::getInstance()->getVisibleSize().width;
+    for (int k = 0; k < 4; ++k)
+        ns_common::ComShosAdsBtnCreate(this, engine::Vec2(width * (2 * k + 1) / 8, 320), 2, 15 + k);
     Tetris_OverShow(0, this);
 }
 
