@@ -454,6 +454,7 @@ void CTetrisGame::processGameOver() {
     if (audio->isBackgroundMusicPlaying()) AudioStopBgMusic();
     playAudio("sound/s_gameover.wav");
     const int score = m_well.getScore();
+    engine::log("CTetrisGame: game over, score %d, lines %d", score, m_well.getLines());
     TetrisConfig* config = TetrisConfig::instance();
     if (score > config->getBestScore()) {
         m_well.setBest(score);
