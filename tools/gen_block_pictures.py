@@ -6,7 +6,9 @@
 - "TetrisGame/CTGfm.png" and "TetrisGame/ico_fm_bg.png": the frame round the 10 x 20 well and its
   dark back;
 - "DrMario/...": the capsule game's viruses, capsule halves (left end, right end, single) in red,
-  green and blue at 42 x 42, the burst star and the bottle's grid (10 x 20 cells of 44 pixels).
+  green and blue at 42 x 42, the burst star and the bottle's grid (10 x 20 cells of 44 pixels);
+- "guide_mario/1.jpg" and "2.jpg": stand-in help pages of the capsule game (a page number and the
+  pictures it explains, no words).
 
 The colours are what the games' snapshot tests look for.
 
@@ -17,7 +19,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from gen_shell_pictures import FORMAT_ARGB32, RES, cairo, rgb, write_png  # noqa: E402
+from gen_shell_pictures import FORMAT_ARGB32, RES, cairo, draw_panel, pixels, rgb, write_jpeg, write_png  # noqa: E402
 
 OUT = os.path.join(RES, "free_skin1", "pub")
 
@@ -122,6 +124,23 @@ def bottle(folder):
     finish(s, cr, "DrMario/DestroyStar.png", folder)
 
 
+def guide_pages(folder):
+    for n, colour in ((1, "#264653"), (2, "#6a4c93")):
+        w, h = 360, 640
+        s = draw_panel(w, h, colour, [(str(n), 200)], 40)
+        cr = cairo.cairo_create(s)
+        # Page 1 the viruses, page 2 a capsule lying on them.
+        for k, (_, c) in enumerate(CAPSULE_COLOURS):
+            disc(cr, c, 90 + 90 * k, 500, 30)
+        if n == 2:
+            fill_rect(cr, CAPSULE_COLOURS[0][1], 60, 420, 120, 50)
+            fill_rect(cr, CAPSULE_COLOURS[2][1], 180, 420, 120, 50)
+        cairo.cairo_destroy(cr)
+        cairo.cairo_surface_flush(s)
+        write_jpeg(pixels(s, w, h), w, h, os.path.join(folder, "guide_mario", "%d.jpg" % n))
+        cairo.cairo_surface_destroy(s)
+
+
 def generate(folder):
     for index, colour in CELL_COLOURS.items():
         cell(folder, index, colour)
@@ -130,6 +149,7 @@ def generate(folder):
     for name, colour in CAPSULE_COLOURS:
         capsule(folder, name, colour)
     bottle(folder)
+    guide_pages(folder)
 
 
 def files(folder):

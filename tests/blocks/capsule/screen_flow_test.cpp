@@ -10,6 +10,7 @@
 #include "engine/TextureCache.h"
 #include "engine/UserDefault.h"
 #include "engine/testing/TestDriver.h"
+#include "shell/MyUserHelper.h"
 #include "capsule_support.h"
 
 namespace {
@@ -115,4 +116,37 @@ TEST_F(CapsuleScreen, theBackgroundPausesAndTheBackKeyContinuesOrLeaves) {
     driver.pressBack();
     driver.step(2);
     EXPECT_EQ(driver.find("MarioLayerName"), nullptr) << "the back key with no layer open leaves";
+}
+
+TEST_F(CapsuleScreen, theFirstStartShowsTheHelpPagesThenTheLayoutPageAndPlayWaitsForBoth) {
+    engine::UserDefault* s = engine::UserDefault::getInstance();
+    s->setBoolForKey(CMarioLayer::GUIDE_KEY, false);
+    s->setIntegerForKey(CTetrisOperSelectLayer::SELECTED_KEY, 0);
+    engine::UserDefault::getInstance()->setIntegerForKey(CMarioLayer::HURDLE_KEY, 1);
+    open();
+    ASSERT_NE(driver.find("MarioGuideName"), nullptr);
+    EXPECT_TRUE(layer()->getBottle().isBlocked());
+    layer()->GuideCallback();
+    driver.step(1);
+    EXPECT_TRUE(s->getBoolForKey(CMarioLayer::GUIDE_KEY, false));
+    EXPECT_TRUE(layer()->getBottle().isBlocked()) << "the layout page comes next";
+    driver.tap({180, 360});  // left hand
+    driver.step(1);
+    EXPECT_FALSE(layer()->getBottle().isBlocked());
+    EXPECT_EQ(s->getIntegerForKey(CTetrisOperSelectLayer::SELECTED_KEY, 0), 1);
+    EXPECT_EQ(layer()->getButtonPosition(MarioBottle::BTN_ROTATE).y, 250.f) << "the left-hand column";
+}
+
+TEST_F(CapsuleScreen, aGameOverWithScore1234PaysAndShowsTwelveGold) {
+    engine::UserDefault::getInstance()->setIntegerForKey(CMarioLayer::HURDLE_KEY, 1);
+    open();
+    startPlay();
+    layer()->AddScore(1234, {360, 640});
+    const int gold = ns_common::MyUserHelper::getInstance()->getTotalUserGold();
+    layer()->GameOver();
+    driver.step(1);
+    EXPECT_EQ(ns_common::MyUserHelper::getInstance()->getTotalUserGold(), gold + 12);
+    ASSERT_NE(driver.find("CTetrisOver"), nullptr);
+    EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey(CMarioLayer::HURDLE_KEY, 0), 1);
+    EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey(CMarioLayer::SCORE_KEY, -1), 0);
 }
