@@ -16,6 +16,7 @@
 #include "engine/Sprite.h"
 #include "engine/ui/Button.h"
 #include "services/CNetOper.h"
+#include "services/ShowAdsButton.h"
 #include "shell/CStartScene.h"
 #include "shell/LanguageCodes.h"
 #include "shell/MyUserHelper.h"
@@ -89,7 +90,10 @@ bool CTetrisOver::init(int zOrder) {
     return true;
 }
 
-void CTetrisOver::showInterstitialCallBack() { Tetris_OverShow(0, this); }
+void CTetrisOver::showInterstitialCallBack() {
+    ns_common::ComShosAdsBtnsInRow(this, 320, 2);
+    Tetris_OverShow(0, this);
+}
 
 void CTetrisOver::setScore(int score) {
     m_score = score;
