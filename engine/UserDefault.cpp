@@ -15,7 +15,7 @@
 #include "engine/Log.h"
 
 // Each value is one row (key, type, value) with the value stored in its own SQLite type. Every
-// setter is its own transaction, committed with synchronous=FULL in WAL mode before it returns, so
+// setter outside a writeTogether group is its own transaction, committed with synchronous=FULL in WAL mode before it returns, so
 // a value whose setter returned survives a kill of the process and a crash never leaves a torn store.
 //
 // Reading a key that holds another type converts it:
@@ -40,6 +40,7 @@ struct Store {
     std::string explicitPath;  // empty: the writable folder's file
     std::string openPath;      // the path db was opened on
     std::string failedPath;    // the last path that could not be opened (logged once)
+    int groupDepth = 0;        // writeTogether groups open on db
 };
 
 Store& store() {
@@ -127,6 +128,7 @@ sqlite3* ensureOpen(Store& s) {
     if (s.db) {
         sqlite3_close(s.db);
         s.db = nullptr;
+        s.groupDepth = 0;
     }
     sqlite3* db = openDb(path);
     if (db && !looksSound(db)) {
@@ -354,6 +356,38 @@ void UserDefault::setDataForKey(const char* key, const std::vector<unsigned char
     });
 }
 
+bool UserDefault::writeTogether(const std::function<void()>& writes) {
+    Store& s = store();
+    bool outer = false;
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        sqlite3* db = ensureOpen(s);
+        if (db && s.groupDepth == 0) {
+            if (!exec(db, "BEGIN IMMEDIATE")) {
+                log("UserDefault: cannot start a group of writes: %s", sqlite3_errmsg(db));
+                db = nullptr;
+            } else {
+                outer = true;
+            }
+        }
+        if (db) ++s.groupDepth;
+        if (!db) {
+            // The writes fail one by one as they would without a group.
+            if (writes) writes();
+            return false;
+        }
+    }
+    if (writes) writes();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    // The store was closed or moved meanwhile: the open transaction went with it.
+    if (s.groupDepth == 0 || !s.db) return false;
+    if (--s.groupDepth > 0 || !outer) return true;
+    if (exec(s.db, "COMMIT")) return true;
+    log("UserDefault: a group of writes was not stored: %s", sqlite3_errmsg(s.db));
+    exec(s.db, "ROLLBACK");
+    return false;
+}
+
 bool UserDefault::hasKey(const char* key) { return readValue(key).found; }
 
 void UserDefault::deleteValueForKey(const char* key) {
@@ -382,6 +416,7 @@ void UserDefault::setFilePath(const std::string& path) {
     if (s.db) {
         sqlite3_close(s.db);
         s.db = nullptr;
+        s.groupDepth = 0;
     }
     s.explicitPath = path;
     s.failedPath.clear();
@@ -399,6 +434,7 @@ void UserDefault::close() {
     if (s.db) {
         sqlite3_close(s.db);
         s.db = nullptr;
+        s.groupDepth = 0;
     }
     s.openPath.clear();
 }

@@ -131,9 +131,11 @@ bool MyUserHelper::changeUserGold(int delta) {
     else
         m_spentGold = clampToInt(static_cast<long long>(m_spentGold) - delta);
     m_totalGold = clampToInt(static_cast<long long>(m_totalGold) + delta);
-    UserHelper::setTotalUserGold(m_totalGold);
-    settings()->setIntegerForKey(kSpentGoldKey, m_spentGold);
-    settings()->setIntegerForKey(kEarnedGoldKey, m_earnedGold);
+    settings()->writeTogether([this] {
+        UserHelper::setTotalUserGold(m_totalGold);
+        settings()->setIntegerForKey(kSpentGoldKey, m_spentGold);
+        settings()->setIntegerForKey(kEarnedGoldKey, m_earnedGold);
+    });
     return true;
 }
 
@@ -235,8 +237,10 @@ int MyUserHelper::dealCashGiftCode(char* reply, std::string& message) {
         return -1;
     }
     const int amount = clampToInt(strtoll(amountText, nullptr, 10));
-    changeUserGold(amount);
-    if (kind == '2') setHideWeixin(1);
+    settings()->writeTogether([&] {
+        changeUserGold(amount);
+        if (kind == '2') setHideWeixin(1);
+    });
     // The reply is the server's: it only ever fills in the number, never the format.
     message = PUB_strreplace(Deal_Ret_Info[1], "%d", std::to_string(amount));
     return 0;
