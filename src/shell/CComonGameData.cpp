@@ -7,6 +7,7 @@
 #include <rapidjson/writer.h>
 
 #include "common/CFileRD.h"
+#include "engine/JsonRead.h"
 
 namespace ns_common {
 
@@ -38,9 +39,10 @@ int CComonGameData::Init(std::string fileName) {
     char* text = nullptr;
     int length = 0;
     int result = -1;
-    if (m_file->Read(text, length) && length >= 1) {
+    const bool whole = m_file->Read(text, length);
+    if (whole && length >= 1) {
         rapidjson::Document read(nullptr, kJsonStackCapacity);
-        read.Parse(text, static_cast<size_t>(length));
+        engine::parseJson(read, text, static_cast<size_t>(length));
         // A file that holds no object is not kept: the store starts empty rather than carrying
         // a value that no member can be added to.
         if (!read.HasParseError() && read.IsObject()) {
@@ -48,6 +50,7 @@ int CComonGameData::Init(std::string fileName) {
             result = 0;
         }
     }
+    if (result != 0 && (!whole || length >= 1)) m_file->SetAside();
     if (text) CFileRD::ReleaseBuff(text);
     return result;
 }

@@ -13,6 +13,7 @@
 #include "common/CFileRD.h"
 #include "common/PUB_String.h"
 #include "common/PUB_Time.h"
+#include "engine/JsonRead.h"
 #include "engine/UserDefault.h"
 #include "shell/GameReputationLayer.h"
 
@@ -118,8 +119,11 @@ bool MyUserHelper::init() {
     if (m_shareConfig && m_shareConfigFile) {
         char* text = nullptr;
         int length = 0;
-        if (m_shareConfigFile->Read(text, length) && length >= 1) m_shareConfig->doc.Parse(text, static_cast<size_t>(length));
+        const bool whole = m_shareConfigFile->Read(text, length);
+        if (whole && length >= 1) engine::parseJson(m_shareConfig->doc, text, static_cast<size_t>(length));
         if (text) CFileRD::ReleaseBuff(text);
+        const rapidjson::Document& doc = m_shareConfig->doc;
+        if (!whole || (length >= 1 && (doc.HasParseError() || !doc.IsObject()))) m_shareConfigFile->SetAside();
     }
     return true;
 }
@@ -265,7 +269,7 @@ int MyUserHelper::getCheckShareConfigTime() {
 void MyUserHelper::setCheckShareConfig(const char* text, int length) {
     if (!text || length < 1) return;
     rapidjson::Document fresh(nullptr, kJsonStackCapacity);
-    fresh.Parse(text, static_cast<size_t>(length));
+    engine::parseJson(fresh, text, static_cast<size_t>(length));
     if (fresh.HasParseError() || !fresh.IsObject()) return;
 
     CPUB_AutoLock lock(m_lock);
