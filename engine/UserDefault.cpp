@@ -121,6 +121,33 @@ bool prepareSchema(sqlite3* db) {
                 "value)");
 }
 
+// True when the values table is ours (key the primary key, then type and value, nothing else):
+// with any other shape every write would fail for good.
+bool shapeIsOurs(sqlite3* db) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT type FROM sqlite_master WHERE name='data'", -1, &st, nullptr) != SQLITE_OK)
+        return false;
+    bool table = true;  // no table at all is made afresh
+    if (sqlite3_step(st) == SQLITE_ROW) {
+        const unsigned char* type = sqlite3_column_text(st, 0);
+        table = type && std::strcmp(reinterpret_cast<const char*>(type), "table") == 0;
+    }
+    sqlite3_finalize(st);
+    if (!table) return false;
+    if (sqlite3_prepare_v2(db, "PRAGMA table_info(data)", -1, &st, nullptr) != SQLITE_OK) return false;
+    const char* const expected[] = {"key", "type", "value"};
+    int columns = 0;
+    bool ours = true;
+    while (ours && sqlite3_step(st) == SQLITE_ROW) {
+        const unsigned char* name = sqlite3_column_text(st, 1);
+        ours = columns < 3 && name && std::strcmp(reinterpret_cast<const char*>(name), expected[columns]) == 0 &&
+               (sqlite3_column_int(st, 5) != 0) == (columns == 0);
+        ++columns;
+    }
+    sqlite3_finalize(st);
+    return ours && (columns == 0 || columns == 3);
+}
+
 // Opens the store on first use; the caller holds the mutex.
 sqlite3* ensureOpen(Store& s) {
     std::string path = currentPath(s);
@@ -131,7 +158,7 @@ sqlite3* ensureOpen(Store& s) {
         s.groupDepth = 0;
     }
     sqlite3* db = openDb(path);
-    if (db && !looksSound(db)) {
+    if (db && (!looksSound(db) || !shapeIsOurs(db))) {
         sqlite3_close(db);
         std::string aside = setAside(path);
         log("UserDefault: the store %s was damaged; set aside as %s and a fresh one made", path.c_str(),
