@@ -61,7 +61,11 @@ bool GameRecord::isInUse(const char* fileName) {
     return true;
 }
 
-int GameRecord::readRecordCostGlod(int score, int readCount) { return readCount * (score / 100); }
+int GameRecord::readRecordCostGlod(int score, int readCount) {
+    // Saturates: the score and count may come from a damaged record.
+    const long long cost = static_cast<long long>(readCount) * (score / 100);
+    return cost > INT_MAX ? INT_MAX : cost < INT_MIN ? INT_MIN : static_cast<int>(cost);
+}
 
 int GameRecord::writeRecord(_save_data_ data, bool listed) {
     if (m_kind != PROGRESS_TYPE_GAME) return 0;

@@ -93,6 +93,13 @@ SAVE_DATA_VALUE FreeSaveFile::getLocalData() {
     }
     member = doc.FindMember(CurGameSet.keyBestScore);
     if (member != doc.MemberEnd() && member->value.IsInt()) record.best = member->value.GetInt();
+    // No game scores past this: a score outside it (a negative one would take gold at game over)
+    // means a damaged file.
+    const int32_t kMaxScore = 1000000000;
+    if (record.score < 0 || record.score > kMaxScore || record.best < 0 || record.best > kMaxScore) {
+        m_file->SetAside();
+        return SAVE_DATA_VALUE();
+    }
     member = doc.FindMember(CurGameSet.keyCells);
     if (member != doc.MemberEnd() && member->value.IsArray()) {
         const rapidjson::Value& cells = member->value;
