@@ -1,5 +1,6 @@
 #include "shell/CComonGameData.h"
 
+#include <cmath>
 #include <new>
 
 #include <rapidjson/document.h>
@@ -98,7 +99,8 @@ int CComonGameData::SetIntForKey(const char* key, int value) {
 }
 
 int CComonGameData::SetDoubleForKey(const char* key, double value) {
-    if (!m_json || !key) return -1;
+    // JSON has no NaN or infinity: the writer would stop there and cut the whole file.
+    if (!m_json || !key || !std::isfinite(value)) return -1;
     memberFor(m_json->doc, key).SetDouble(value);
     WriteFile();
     return 0;
