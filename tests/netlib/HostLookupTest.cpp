@@ -296,3 +296,21 @@ TEST_F(OwnResolver, TheQueryAsksForTheARecordOfTheNameAsLabels)
     // A label longer than 63 characters cannot be asked.
     EXPECT_EQ(SWL_Gethostbyname2((std::string(64, 'x') + ".test").c_str()), 0u);
 }
+
+TEST_F(OwnResolver, NamesUpTo253CharactersAreAskedAndLongerOnesAreNot)
+{
+    support::FakeDnsServer dns([&](const Bytes& q) { return std::vector<Bytes>{support::DnsReply(q, 0, {ip("10.0.0.2")})}; });
+    point(dns.port());
+    const std::string label(63, 'x');
+    struct Case {
+        std::string name;
+        bool asked;
+    } cases[] = {
+        {label + "." + label + "." + label + "." + std::string(61, 'y'), true},
+        {label + "." + label + "." + label + "." + std::string(61, 'y') + ".", true},
+        {label + "." + label + "." + label + "." + std::string(62, 'y'), false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SWL_Gethostbyname2(c.name.c_str()) != 0u, c.asked) << c.name.size() << " characters";
+    }
+}
