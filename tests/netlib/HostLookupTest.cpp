@@ -109,6 +109,19 @@ TEST_F(HostLookup, AFailedDownloadLeavesTheResolversAnswerAndTheJobIsFreedOnce)
     EXPECT_EQ(after.freed - before.freed, 1);
 }
 
+// The download fails at once: a caller that sat out the whole wait for the file would hold
+// this test for ten minutes (and the test run's time limit would end it).
+TEST_F(HostLookup, TheCallerStopsWaitingForTheFileOnceTheDownloadHasEnded)
+{
+    HostLookupSettings s = GetHostLookupSettings();
+    s.waitForFileMs = 600000;
+    s.fileDeadlineMs = 600000;
+    SetHostLookupSettings(s);
+    useResolver(true, "10.1.2.4");
+    EXPECT_EQ(SWL_Gethostbyname4("www.service.test"), ip("10.1.2.4"));
+    EXPECT_TRUE(allJobsFreed());
+}
+
 TEST_F(HostLookup, WhenNeitherSourceAnswersTheLookupFails)
 {
     useResolver(false, nullptr);
