@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 #include <cstdlib>
 
 #include "engine/FileUtils.h"
@@ -18,6 +20,21 @@ const char* const kCreateTable =
 
 std::string databasePath() { return engine::FileUtils::getInstance()->getWritablePath() + "VykComCoin.db"; }
 
+// A file that is no database (or a damaged one) would fail every statement for good: it is set
+// aside as one copy and the statement runs again on a fresh file.
+bool setAsideIfDamaged(int rc) {
+    const std::string path = databasePath();
+    std::error_code ignored;
+    const bool folder = rc == -1 && std::filesystem::is_directory(path, ignored);
+    if (rc != SQLITE_NOTADB && rc != SQLITE_CORRUPT && !folder) return false;
+    const std::string aside = path + ".damaged";
+    std::filesystem::remove_all(aside, ignored);
+    if (std::rename(path.c_str(), aside.c_str()) != 0) return false;
+    std::remove((path + "-journal").c_str());
+    engine::log("coin games: %s did not read; set aside as %s, starting afresh", path.c_str(), aside.c_str());
+    return true;
+}
+
 }  // namespace
 
 CCoinGiftDBManager* CCoinGiftDBManager::getInstance() {
@@ -26,6 +43,13 @@ CCoinGiftDBManager* CCoinGiftDBManager::getInstance() {
 }
 
 int CCoinGiftDBManager::run(const char* sql, std::list<std::string>* out, bool checkNull) {
+    const int rc = runOnce(sql, out, checkNull);
+    if (!setAsideIfDamaged(rc)) return rc;
+    if (out) out->clear();
+    return runOnce(sql, out, checkNull);
+}
+
+int CCoinGiftDBManager::runOnce(const char* sql, std::list<std::string>* out, bool checkNull) {
     if (!sql) {
         if (checkNull) engine::log("int error : sql is null");
         return -1;
