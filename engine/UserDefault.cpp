@@ -157,6 +157,13 @@ sqlite3* ensureOpen(Store& s) {
         s.db = nullptr;
         s.groupDepth = 0;
     }
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        // A folder in the store's place: it goes aside like a damaged file.
+        std::string aside = setAside(path);
+        log("UserDefault: the store %s was a folder; set aside as %s and a fresh one made", path.c_str(),
+            aside.empty() ? "(kept)" : aside.c_str());
+    }
     sqlite3* db = openDb(path);
     if (db && (!looksSound(db) || !shapeIsOurs(db))) {
         sqlite3_close(db);
