@@ -166,6 +166,8 @@ void CStartLayer2::createOtherButtons(bool hiddenGamesShown) {
 void CStartLayer2::onEnter() {
     engine::Layer::onEnter();
     quenzil::common::checkComment(commentReward, kCommentCheckOnEnter);
+    // A rating rewarded just now lifts the lock at once, not at the next periodic check.
+    liftLockIfRated();
     cacheHitAnimation();
     ns_common::CheckNeedUpdate(this, 9999);
 }
@@ -187,6 +189,10 @@ bool CStartLayer2::onTouchBegan(engine::Touch*, engine::Event*) { return true; }
 
 void CStartLayer2::CheckLock(float) {
     quenzil::common::checkComment(commentReward, kCommentCheckPeriodic);
+    liftLockIfRated();
+}
+
+void CStartLayer2::liftLockIfRated() {
     if (!settings()->getBoolForKey(kRatingDealtKey, false)) return;
     for (int tag = TAG_DRAG_BLOCKS; tag <= 129; ++tag)
         if (engine::Node* button = getChildByTag(tag)) button->removeChildByName(kLockName);

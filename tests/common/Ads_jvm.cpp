@@ -197,4 +197,15 @@ TEST_F(VideoAdsTest, AVideoEndWithoutAStoredCallbackDoesNothing) {
     EXPECT_TRUE(jvm::recorded("AdsManager.showVideoStatic(0)"));
 }
 
+TEST_F(VideoAdsTest, AVideoReportedTwiceRewardsOnce) {
+    int rewards = 0;
+    QuenzilAd::playVideo(0, [&rewards](int) { ++rewards; });
+    QuenzilAd::afterVideo(1);
+    QuenzilAd::afterVideo(1);
+    EXPECT_EQ(rewards, 1) << "one video paid twice";
+    QuenzilAd::playVideo(0, [&rewards](int) { ++rewards; });
+    QuenzilAd::afterVideo(1);
+    EXPECT_EQ(rewards, 2) << "the next video went unpaid";
+}
+
 }  // namespace

@@ -181,15 +181,13 @@ TEST_F(StartMenuTest, TheLockGoesAtTheFirstCheckAfterTheRatingIsRewardedAndTheCh
     EXPECT_FALSE(lockCheckScheduled(menu));
 }
 
-TEST_F(StartMenuTest, ARatingRewardedOnEnteringStillLeavesTheLockToTheNextCheck) {
+TEST_F(StartMenuTest, ARatingRewardedOnEnteringLiftsTheLockAtOnce) {
     setRatingMode(2);
     quenzil::common::afterComment();
     PUB_AdvanceTestClock(700 * 1000);  // past the 600 s of the entry check
     CStartLayer2* menu = open();
     EXPECT_TRUE(engine::UserDefault::getInstance()->getBoolForKey("deal_reputation_result", false));
-    EXPECT_TRUE(locked(menu));
-    driver.advance(30);
-    EXPECT_FALSE(locked(menu));
+    EXPECT_FALSE(locked(menu)) << "the lock stayed up until the next check, 30 s on";
     EXPECT_FALSE(lockCheckScheduled(menu));
 }
 
