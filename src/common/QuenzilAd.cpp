@@ -88,7 +88,9 @@ void QuenzilAd::playVideo(int flag, VideoCallback callback) {
 
 void QuenzilAd::afterVideo(int result) {
     if (!s_videoPlaying) return;
-    s_videoPlaying = false;
+    // Only a video watched to its end (1) is spent: a result that pays nothing may still be
+    // followed by the late one that pays.
+    if (result == 1) s_videoPlaying = false;
     if (s_videoCallback) s_videoCallback(result);
 }
 
