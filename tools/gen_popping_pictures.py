@@ -170,7 +170,7 @@ def pictures():
                            ("btn_break.png", w("锤子", "Break"))):
             out.append((os.path.join(lang, "main", name), shell.draw_panel(110, 90, "#f4a261", [text], 28)))
         out.append((os.path.join(lang, "pasue", "ico_alive_bg.png"),
-                    shell.draw_panel(560, 460, "#3d405b", [w("差一点就过关了", "So close to the target")] + [("", 40)] * 4, 34)))
+                    shell.draw_panel(560, 460, "#3d405b", [("", 40)] * 6 + [w("差一点就过关了", "So close to the target")], 30)))
         out.append((os.path.join(lang, "pasue", "alive_title.png"), word(w("复活", "Revive"), 300, 70, "#e63946", 40)))
         out.append((os.path.join(lang, "pasue", "ico_alive_ok.png"),
                     shell.draw_panel(220, 90, "#2a9d8f", [w("100金币复活", "100 gold")], 32)))

@@ -54,6 +54,7 @@
 #include "shell/LanguageCodes.h"
 #include "shell/MyUserHelper.h"
 #include "shell/SceneRegistry.h"
+#include "shell/ShareRewards.h"
 
 int Cur_Level = 1;
 int Cur_LevelScore = 0;
@@ -146,6 +147,12 @@ engine::Node* digits(int value, const char* picture, int w, int h, const engine:
 }  // namespace
 
 REGISTER_SCENE_FACTORY("PlayScene", [] { return PlayScene::createScene(); });
+// The caller that offers to go on with the saved game: it resumes only a game in progress.
+REGISTER_SCENE_FACTORY("PlaySceneContinue", [] {
+    if (!PlayScene::getInstance() && engine::UserDefault::getInstance()->getIntegerForKey(key(KEY_SAVE_LEVEL), 0) >= 1)
+        Is_Continue = true;
+    return PlayScene::createScene();
+});
 
 void doLuckyEvent() {
     if (PlayScene* game = PlayScene::getInstance()) game->doLucky();
@@ -442,6 +449,7 @@ void PlayScene::showGuide() {
     QuenzilAd::hideBanner();
     CGuideUI* guide = CGuideUI::create("guide_clean", [this] { guideCallBack(); }, "", "jpg");
     if (!guide) return;
+    guide->setName(g_pGuideNameFly);
     addChild(guide, 9999);
     m_guide = guide;
 }
@@ -539,8 +547,7 @@ void PlayScene::continueCallback(engine::Ref*, TouchType type) {
 
 void PlayScene::shareCallback(engine::Ref*, TouchType type) {
     if (type != TouchType::ENDED) return;
-    // The app shell's share of a score is not part of this build.
-    engine::log("PlayScene: the score share is not built (score %d)", getTotalScore());
+    shareApp(getTotalScore());
 }
 
 void PlayScene::goHome() {
@@ -769,9 +776,7 @@ void PlayScene::initGame() {
                 m_itemLevel[i] = 0;
                 setSetting(kLevelKeys[i], 0);
             }
-            // Ad slots are not part of this build: the interstitial of levels 5, 8, 11 ... is left out.
-            if (Cur_Level == 5 || (Cur_Level > 5 && (Cur_Level - 5) % 3 == 0))
-                engine::log("PlayScene: level %d would show an interstitial", Cur_Level);
+            if (Cur_Level == 5 || (Cur_Level > 5 && (Cur_Level - 5) % 3 == 0)) QuenzilAd::showInterstitialExc();
         }
         if (m_banner) {
             m_banner->setVisible(true);
@@ -1214,11 +1219,12 @@ void PlayScene::readGameData() {
     m_board.setSnapshots("", "");
     char* data = nullptr;
     int length = 0;
-    if (!m_saveFile || !m_saveFile->Read(data, length) || !data) return;
+    const bool read = m_saveFile && m_saveFile->Read(data, length);
     rapidjson::Document doc;
-    if (length > 0) doc.Parse(data, static_cast<size_t>(length));
-    CFileRD::ReleaseBuff(data);
-    if (length <= 0 || doc.HasParseError() || !doc.IsObject()) return;
+    if (read && data && length > 0) doc.Parse(data, static_cast<size_t>(length));
+    // A failed read can still hand back its buffer.
+    if (data) CFileRD::ReleaseBuff(data);
+    if (!read || length <= 0 || doc.HasParseError() || !doc.IsObject()) return;
     auto number = [&](int which, int fallback) {
         auto it = doc.FindMember(key(which));
         return it != doc.MemberEnd() && it->value.IsInt() ? it->value.GetInt() : fallback;
