@@ -3,6 +3,7 @@
 // the item effects.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "common/PUB_Random.h"

@@ -4,6 +4,9 @@
 
 #include <rapidjson/document.h>
 
+#include <algorithm>
+#include <cstdio>
+
 #include "android/native/ShareKit.h"
 #include "blocks/common/GameRecord.h"
 #include "engine/Director.h"
@@ -170,6 +173,19 @@ TEST_F(PopSave, theBackKeyActsByState) {
     EXPECT_NE(dynamic_cast<CStartScene*>(driver.runningScene()), nullptr) << "paused: home";
     EXPECT_EQ(PlayScene::getInstance(), nullptr);
     game = nullptr;
+}
+
+TEST_F(PopSave, theGoldShownStopsAtSevenNines) {
+    openOn(grid({"bg"}));
+    const struct {
+        int gold;
+        const char* shown;
+    } cases[] = {{0, " 0"}, {9999999, " 9999999"}, {12000000, " 9999999"}};
+    for (const auto& c : cases) {
+        purse()->setTotalUserGold(c.gold);
+        driver.step(1);
+        EXPECT_EQ(dynamic_cast<engine::ui::TextAtlas*>(widget("gold_num"))->getString(), c.shown) << c.gold;
+    }
 }
 
 TEST_F(PopSave, leavingAndComingBackKeepsTheLevelButStartsTheScoreAtNothing) {

@@ -38,6 +38,12 @@ TEST_F(PopScreenRules, tapsScoreTheGroupAndTheScreenFollowsTheFallAndCloseToTheL
     tapCell(3, 0);
     ASSERT_TRUE(driver.stepUntil([this] { return getGameState() == GAMESTATE_LEVEL_END; }, 600));
     EXPECT_EQ(game->getTotalScore(), 65 + 600) << "four blocks left: a bonus of 600 at once";
+    ASSERT_TRUE(widget("pl_gameitems"));
+    float surplusStart = 1e9f;
+    for (engine::Node* n : game->getLayout()->getChildren())
+        if (n != game->getTipLine() && n->isVisible() && n->getPosition().y == 900 && !n->getChildren().empty())
+            for (engine::Node* piece : n->getChildren()) surplusStart = std::min(surplusStart, piece->getPosition().x);
+    EXPECT_EQ(surplusStart, 20) << "the blocks-left line starts at 20 on a system that is not Chinese";
     EXPECT_EQ(game->board().getScoreBeforePop(), 45);
     driver.advance(2.5f);
     EXPECT_EQ(revivePopUp(), nullptr) << "the clear-out runs first";
