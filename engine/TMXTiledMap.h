@@ -58,6 +58,7 @@ public:
 
     // Public for createInstance; layers come from TMXTiledMap.
     TMXLayer() = default;
+    using Node::init;
     bool init(std::string name, int width, int height, std::vector<uint32_t> gids, TMXProperties properties);
 
 private:
@@ -97,6 +98,7 @@ public:
 
     // Public for createInstance.
     TMXTiledMap() = default;
+    using Node::init;
     bool init(const std::string& tmxText, const std::string& resourcePath, const std::string& what);
 
 private:

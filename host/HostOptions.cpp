@@ -42,6 +42,8 @@ const char* hostUsage() {
            "  --seconds S           stop after S seconds of app time\n"
            "  --frames N            stop after N frames\n"
            "  --seed N              seed of the app's random numbers\n"
+           "  --clock SECONDS       the app's clock starts at this date (seconds since the epoch) and\n"
+           "                        moves on with the frames\n"
            "  --writable DIR        the app's writable folder (settings, saves)\n"
            "  --config FILE         the app's settings file (handed on as GAME_CONFIG_FILE)\n"
            "  --java-config FILE    the Java part's properties (default: android/config/default.properties)\n"
@@ -56,7 +58,9 @@ const char* hostUsage() {
            "  --script FILE         timed inputs, one a line:\n"
            "                          wait S | tap X Y | drag X1 Y1 X2 Y2 S | key back | key backspace |\n"
            "                          background | foreground | set KEY VALUE | snapshot NAME |\n"
-           "                          expect-log TEXT          (# starts a comment; design coordinates)\n"
+           "                          expect-log TEXT | wait-log S TEXT (frames go on until a log line\n"
+           "                          holds TEXT, at most S real seconds)  (# starts a comment; design\n"
+           "                          coordinates)\n"
            "Without a window and without a limit the run ends with the script (1 s without a script).\n";
 }
 
@@ -100,6 +104,15 @@ bool parseHostOptions(int argc, char** argv, HostOptions* o, std::string* error)
                 *error = "--frames wants a number of frames, not \"" + v + "\"";
                 return false;
             }
+        } else if (arg == "--clock") {
+            if (!value(&v)) return false;
+            long long seconds = 0;
+            if (!parseInteger(v, &seconds) || seconds < 0) {
+                *error = "--clock wants seconds since the epoch, not \"" + v + "\"";
+                return false;
+            }
+            o->clockSet = true;
+            o->clockSeconds = seconds;
         } else if (arg == "--seed") {
             if (!value(&v)) return false;
             long long seed = 0;

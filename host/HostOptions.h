@@ -14,6 +14,8 @@ struct HostOptions {
     long long frames = -1;
     bool seeded = false;
     long seed = 0;
+    bool clockSet = false;
+    long long clockSeconds = 0;
     std::string writableDir;
     std::string configFile;      // the app's settings file, passed on to the app
     std::string javaConfigFile;  // the Java part's properties

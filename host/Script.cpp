@@ -1,6 +1,8 @@
 #include "Script.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include <cerrno>
 #include <cmath>
@@ -115,6 +117,16 @@ bool parseLine(const std::string& line, ScriptCommand* c, std::string* why) {
         }
         c->kind = Kind::SNAPSHOT;
         c->text = args[0];
+    } else if (word == "wait-log") {
+        // wait-log S TEXT
+        c->kind = Kind::WAIT_LOG;
+        c->text = restAfterWord(restAfterWord(line));
+        char* end = nullptr;
+        c->seconds = args.empty() ? -1 : std::strtod(args[0].c_str(), &end);
+        if (args.empty() || !end || *end != '\0' || !(c->seconds > 0) || c->text.empty()) {
+            *why = "wait-log takes seconds above 0 and a text";
+            return false;
+        }
     } else if (word == "expect-log") {
         c->kind = Kind::EXPECT_LOG;
         c->text = restAfterWord(line);
@@ -218,6 +230,7 @@ bool ScriptRunner::stepDrag() {
 
 void ScriptRunner::beforeFrame() {
     if (m_drag.active && stepDrag()) return;
+    if (m_logWait.active && !logWaitOver()) return;
     if (m_frame < m_resumeAt) return;
     while (m_next < m_commands.size()) {
         const ScriptCommand& c = m_commands[m_next++];
@@ -260,7 +273,31 @@ void ScriptRunner::run(const ScriptCommand& c) {
         case Kind::EXPECT_LOG:
             expectLog(c);
             break;
+        case Kind::WAIT_LOG:
+            m_logWait.active = true;
+            m_logWait.command = c;
+            m_logWait.deadline = std::chrono::steady_clock::now() +
+                                 std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                     std::chrono::duration<double>(c.seconds));
+            break;
     }
+}
+
+// The app's worker threads keep real time: the frames go on at their pace meanwhile.
+bool ScriptRunner::logWaitOver() {
+    if (anyLogLineContains(m_logWait.command.text)) {
+        m_logWait.active = false;
+        return true;
+    }
+    if (std::chrono::steady_clock::now() >= m_logWait.deadline) {
+        ++m_failures;
+        hostLog("script line %d: wait-log gave up: no log line contains \"%s\"", m_logWait.command.line,
+                m_logWait.command.text.c_str());
+        m_logWait.active = false;
+        return true;
+    }
+    std::this_thread::sleep_for(std::chrono::duration<double>(engine::Director::getInstance()->getAnimationInterval()));
+    return false;
 }
 
 void ScriptRunner::snapshot(const ScriptCommand& c) {

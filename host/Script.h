@@ -2,6 +2,7 @@
 // The host's script: timed inputs, one a line, run against the frame loop. Time is counted in
 // frames of the director's animation interval, so a script replays the same way in a window and
 // headless.
+#include <chrono>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,13 +11,13 @@
 #include "engine/Types.h"
 
 struct ScriptCommand {
-    enum class Kind { WAIT, TAP, DRAG, KEY, BACKGROUND, FOREGROUND, SET, SNAPSHOT, EXPECT_LOG };
+    enum class Kind { WAIT, TAP, DRAG, KEY, BACKGROUND, FOREGROUND, SET, SNAPSHOT, EXPECT_LOG, WAIT_LOG };
     Kind kind = Kind::WAIT;
     int line = 0;
-    double seconds = 0;                 // wait, drag
+    double seconds = 0;                 // wait, drag, wait-log (real seconds at most)
     engine::Vec2 from, to;              // tap (from), drag
     engine::EventKeyboard::KeyCode key = engine::EventKeyboard::KeyCode::KEY_NONE;
-    std::string text;                   // set (key), snapshot (name), expect-log
+    std::string text;                   // set (key), snapshot (name), expect-log, wait-log
     std::string value;                  // set
 };
 
@@ -53,13 +54,14 @@ public:
     void beforeFrame();
     // Counts a frame that the director ran.
     void afterFrame() { ++m_frame; }
-    bool finished() const { return m_next >= m_commands.size() && !m_drag.active; }
+    bool finished() const { return m_next >= m_commands.size() && !m_drag.active && !m_logWait.active; }
     // An expectation that was not met or a snapshot that could not be written.
     bool failed() const { return m_failures > 0; }
     int failures() const { return m_failures; }
 
 private:
     bool stepDrag();
+    bool logWaitOver();
     void run(const ScriptCommand& command);
     void snapshot(const ScriptCommand& command);
     void expectLog(const ScriptCommand& command);
@@ -71,6 +73,11 @@ private:
     size_t m_next = 0;
     unsigned long long m_frame = 0;
     unsigned long long m_resumeAt = 0;
+    struct LogWait {
+        bool active = false;
+        ScriptCommand command;
+        std::chrono::steady_clock::time_point deadline;
+    } m_logWait;
     struct Drag {
         bool active = false;
         engine::Vec2 from, to;

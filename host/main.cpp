@@ -20,6 +20,7 @@
 #include "PlaceholderSizes.h"
 #include "Script.h"
 #include "common/PUB_Random.h"
+#include "common/PUB_Time.h"
 #include "engine/Application.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -79,7 +80,7 @@ void startJava(const HostOptions& o, const std::string& locale, const std::strin
     (void)locale;
     (void)resourceRoot;
 #ifdef HOST_SANITIZED
-    hostLog("running without the Java part (a Java VM does not run under the sanitizers)");
+    hostLog("running without the Java part (a Java VM does not run under ThreadSanitizer)");
 #else
     hostLog("running without the Java part (not in this build)");
 #endif
@@ -173,6 +174,7 @@ int main(int argc, char** argv) {
         engine::UserDefault::getInstance()->setFilePath("");  // the store follows the folder
     }
     if (o.seeded) PUB_SeedRandom(o.seed);
+    if (o.clockSet) PUB_SetTestClock(static_cast<time_t>(o.clockSeconds));
     const std::string locale = systemLocale(o);
     engine::Application::setSystemLocale(locale);
     hostLog("system locale %s", locale.c_str());
@@ -217,6 +219,7 @@ int main(int argc, char** argv) {
     FramePacer pacer;
     unsigned long long frames = 0;
     double elapsed = 0;
+    long long clockMs = 0;  // app time the clock has been moved on by
     while (true) {
         if (window && !window->pump()) {
             hostLog("window closed");
@@ -238,6 +241,11 @@ int main(int argc, char** argv) {
         runner.afterFrame();
         ++frames;
         elapsed += interval;
+        if (o.clockSet) {
+            const long long ms = static_cast<long long>(elapsed * 1000);
+            PUB_AdvanceTestClock(ms - clockMs);
+            clockMs = ms;
+        }
         if (window && !director->isEnded()) {
             window->present();
             pacer.wait(interval);

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the four classic aeroplane-chess game layouts (FC_MainScene*.json) and the Ludo game layout
-(FC_LudoScene.json) from the board tables.
+(FC_LudoScene.json) from the board tables, and through tools/fight_boards.py the fight variant's
+layouts and plane pictures from its table.
 
 The ring, the routes, the aprons and the hangar places are read from src/flychess/FlyingSite.cpp,
 so the drawn board always matches the rules:
@@ -404,6 +405,9 @@ def main():
         if not check:
             with open(path, "w", encoding="utf-8") as f:
                 f.write(text)
+    # The fight variant's layouts and plane pictures (tools/fight_boards.py).
+    import fight_boards
+    stale += fight_boards.run(dump, check)
     if check and stale:
         sys.exit("gen_flychess_boards: out of date: " + ", ".join(stale))
     if not check:

@@ -1,5 +1,8 @@
 #include "addone/N2048_OverScene.h"
 
+#include <cstdio>
+#include <vector>
+
 #include "addone/AddOneBoard.h"
 #include "addone/N2048GameItem.h"
 #include "addone/N2048GameSetMode.h"
@@ -17,6 +20,9 @@
 #include "engine/ui/Helper.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAtlas.h"
+#include "services/CGameBaseInfo.h"
+#include "services/CNetOper.h"
+#include "services/ShowAdsButton.h"
 #include "shell/CStartScene.h"
 #include "shell/MyUserHelper.h"
 #include "shell/ShareRewards.h"
@@ -103,7 +109,8 @@ void N2048_OverScene::initUI() {
     if (m_beat) m_beat->setFontSize(40);
     m_rewardOn = true;
     QuenzilAd::createVideoPalyBtn(this, "", kVideoPosition, 10, 0, coinVideoCallback);
-    engine::log("N2048_OverScene: the show-ads buttons are not part of this build");
+    const float adsX[4] = {90, 270, 450, 630};
+    for (int k = 0; k < 4; ++k) ns_common::ComShosAdsBtnCreate(this, engine::Vec2(adsX[k], 200), 2, 15 + k);
 }
 
 void N2048_OverScene::onEnter() {
@@ -111,7 +118,14 @@ void N2048_OverScene::onEnter() {
     m_score = Cur_TotalScore;
     const int best = engine::UserDefault::getInstance()->getIntegerForKey(N2048_CurGameSet.keyBestScore, m_score);
     if (best == m_score && m_newMark) m_newMark->setVisible(true);
-    engine::log("N2048_OverScene: the score service is not part of this build (best %d, score %d)", best, m_score);
+    _best_value row = {};
+    row.mode = N2048_CurGameSet.rankId;
+    row.level = 0;
+    row.value = best;
+    snprintf(row.name, sizeof row.name, "%s", "rank");
+    row.order = '1';
+    CGameBaseInfo::SendCmdForSetBestValue(&row, 1);
+    CGameBaseInfo::SendCmdForGetScoreRank(N2048_CurGameSet.rankId, 0, m_score, '1', "rank");
     if (m_scoreNumber) m_scoreNumber->setString(std::to_string(m_score));
     const int reward = N2048_calRewardGold(m_score);
     if (m_rewardOn && reward >= 1) ns_common::MyUserHelper::getInstance()->changeUserGold(reward);
@@ -127,7 +141,18 @@ void N2048_OverScene::onEnterTransitionDidFinish() {
     AddOne_OverShow(0, this);
 }
 
-void N2048_OverScene::update(float dt) { engine::LayerColor::update(dt); }
+void N2048_OverScene::update(float dt) {
+    engine::LayerColor::update(dt);
+    RecvResult();
+}
+
+void N2048_OverScene::RecvResult() {
+    // The score service answers on its worker; the list is only read and emptied here.
+    const std::vector<_cmd_res_score_rank> answers = CNetOper::GetInstance()->TakeScoreRankList();
+    if (answers.empty() || !m_beat) return;
+    m_beat->setString(TetrisTextWithNumber(N2048_Ln_BeatCountStr, CNetOper::BeatenShare(answers.back())));
+    m_beat->setVisible(true);
+}
 
 bool N2048_OverScene::onTouchBegan(engine::Touch*, engine::Event*) { return true; }
 

@@ -31,6 +31,8 @@ public:
     void onEnter() override;
     void onEnterTransitionDidFinish() override;
     void update(float dt) override;
+    // The score rank's answer, drained from the score service's list each frame.
+    void RecvResult();
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
     void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
     void onTouchEnded(engine::Touch* touch, engine::Event* event) override;

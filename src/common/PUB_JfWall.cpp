@@ -1,10 +1,12 @@
 #include "common/PUB_JfWall.h"
 
+#include <atomic>
 #include <utility>
 
 namespace {
 
-int s_jfConfig = 0;
+// Set from the remote configuration's thread.
+std::atomic<int> s_jfConfig{0};
 PUB_JfCallback s_getScoreCallback;
 PUB_JfCallback s_changeScoreCallback;
 

@@ -12,6 +12,7 @@
 #include "engine/ui/Helper.h"
 #include "flychess/FlyChessRestart.h"
 #include "flychess/FlyChessHome.h"
+#include "services/ShowAdsButton.h"
 #include "shell/GameReputationLayer.h"
 #include "shell/ShareRewards.h"
 
@@ -91,6 +92,9 @@ bool CFlyOverLayer::init(int* ranks, int* kinds, int* numbers, std::function<voi
         if (tag == OVER_SHARE) button->setVisible(PUB_IsShowShare());
     }
     if (!GameReputationLayer::showReputationDialog(this, 1, 3)) QuenzilAd::showInterstitial(InterstitialFrequency());
+    // Only ad slot 1 has a button, so these places stay empty.
+    const float adsX[] = {90, 270, 450, 630};
+    for (int k = 0; k < 4; ++k) ns_common::ComShosAdsBtnCreate(this, engine::Vec2(adsX[k], 120), 3, 15 + k);
     return true;
 }
 

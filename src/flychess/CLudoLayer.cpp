@@ -143,8 +143,9 @@ void CLudoLayer::RemoveSeat(int colour) {
     }
     if (dice[colour]) dice[colour]->removeFromParent();
     if (arrows[colour]) arrows[colour]->removeFromParent();
-    if (boxes[colour]) boxes[colour]->removeFromParent();
+    // The name label lives on its box: it goes first, while the box still holds it.
     if (overlays[colour] && overlays[colour]->getParent()) overlays[colour]->removeFromParent();
+    if (boxes[colour]) boxes[colour]->removeFromParent();
     dice[colour] = nullptr;
     arrows[colour] = nullptr;
     boxes[colour] = nullptr;

@@ -11,6 +11,7 @@
 #include "engine/ui/GUIReader.h"
 #include "engine/ui/Helper.h"
 #include "flychess/CFlyDefaultCfg.h"
+#include "flychess/CFlyFightScene.h"
 #include "flychess/CFlyingChessScene.h"
 #include "flychess/CLudoScene.h"
 #include "flychess/FlyChessSetting.h"
@@ -201,17 +202,24 @@ void CSettingNewLayer::TouchEventStartBtn(engine::ui::Widget*) {
         return;
     }
     const int game = CFlyDefaultCfg::GetInstance()->GetGameId();
-    if (game != FLY_GAME_CLASSIC && game != FLY_GAME_FIGHT) {
+    if (game == FLY_GAME_FIGHT) {
+        g_stArrSetting[FLY_GAME_FIGHT] = g_stSetting;
+        g_stSetting.Reset();
+        CFlyFightScene* scene = CFlyFightScene::create(0);
+        if (!scene) {
+            engine::log("SettingNewLayer: the fight game cannot be opened");
+            return;
+        }
+        engine::Director::getInstance()->replaceScene(scene);
+        return;
+    }
+    if (game != FLY_GAME_CLASSIC) {
         g_stArrSetting[FLY_GAME_LUDO] = g_stSetting;
         g_stSetting.Reset();
         if (CLudoScene* scene = CLudoScene::create())
             engine::Director::getInstance()->replaceScene(scene);
         else
             engine::log("SettingNewLayer: the Ludo game cannot be opened");
-        return;
-    }
-    if (game != FLY_GAME_CLASSIC) {
-        engine::log("SettingNewLayer: the %s game is not available", game == FLY_GAME_FIGHT ? "fight" : "Ludo");
         return;
     }
     g_stArrSetting[FLY_GAME_CLASSIC] = g_stSetting;

@@ -16,6 +16,8 @@
 #include "netlib/NetLibSettings.h"
 #include "netlib/ServiceHostSettings.h"
 #include "services/CGameBaseInfo.h"
+#include "services/RemoteConfigSettings.h"
+#include "services/VykCommonParamGet.h"
 #include "shell/CAppConfig.h"
 #include "shell/CBaseScene.h"
 #include "shell/CStartScene.h"
@@ -130,6 +132,14 @@ void AppDelegate::applyServiceSettings() {
     ReputationSettings rating = GetReputationSettings();
     readText(config, "ad_server_url", &rating.adServerUrl);
     SetReputationSettings(rating);
+
+    RemoteConfigSettings remote = GetRemoteConfigSettings();
+    readText(config, "time_server_ip", &remote.timeServerIp);
+    readText(config, "time_server_host", &remote.timeServerHost);
+    readText(config, "share_server_url", &remote.shareServerUrl);
+    readText(config, "ad_list_server_url", &remote.adListServerUrl);
+    readText(config, "weixin_name", &remote.builtInWeixinName);
+    SetRemoteConfigSettings(remote);
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
@@ -160,6 +170,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     CGameBaseInfo::Start(GetServiceHostSettings().scoreHost.c_str(), GetNetLibSettings().scorePort,
                          config->getInt(kScoreGameIdKey, kScoreGameId));
 
+    if (ns_common::VykCommonParamGet* remote = ns_common::VykCommonParamGet::getInstance()) remote->init();
     InitLanguageFlychess();
 
     // A menu that cannot be built leaves the director without a scene; launching still succeeded.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "addone/ClickMeAddOneScene.h"
+#include "blocks/dragdrop/FreeScene.h"
 #include "common/PUB_FeatureSwitch.h"
 #include "common/PUB_Time.h"
 #include "common/QuenzilAd.h"
@@ -21,6 +22,8 @@
 #include "flychess/CLudoScene.h"
 #include "flychess/CSettingNewScene.h"
 #include "flychess/FlyChessSetting.h"
+#include "pathlink/GlimVaneChooseLevelScene.h"
+#include "services/ShowAdsButton.h"
 #include "shell/CCommentUnlockLayer.h"
 #include "shell/MyUserHelper.h"
 #include "shell/ShareRewards.h"
@@ -39,6 +42,7 @@ const char* const kRatingDealtKey = "deal_reputation_result";
 const int kGameButtonZ = 3;
 const int kOtherButtonZ = 2;
 const int kVideoButtonZ = 10;
+const int kAdsButtonZ = 9;
 const float kLockCheckInterval = 30.f;
 // The least seconds since the player left to rate: on entering the menu, and in the 30 s check.
 const int kCommentCheckOnEnter = 600;
@@ -150,8 +154,10 @@ void CStartLayer2::createOtherButtons(bool hiddenGamesShown) {
     size_t slot = 0;
     if (PUB_IsShowFeedBack()) addOtherButton("StartScene/Feedback.png", TAG_FEEDBACK, kOtherSlots[slot++]);
     if (PUB_IsShowShare()) addOtherButton("StartScene/Share.png", TAG_SHARE, kOtherSlots[slot++]);
-    // The next free slot belongs to the show-ads button of ad slot 1, and (90..630, 120) to the
-    // ad slots 11 to 14; the ad-slot buttons are not part of this build yet.
+    ns_common::ComShosAdsBtnCreate(this, kOtherSlots[slot], kAdsButtonZ, 1);
+    // Only ad slot 1 has a button, so these places stay empty.
+    for (int k = 0; k < 4; ++k)
+        ns_common::ComShosAdsBtnCreate(this, engine::Vec2(90.f + 180.f * k, 120), kAdsButtonZ, 11 + k);
     if (hiddenGamesShown)
         QuenzilAd::createVideoPalyBtn(this, "ico_video.png", engine::Vec2(70, 960), kVideoButtonZ, VIDEO_FLAG_GOLD,
                                       coinVideoCallback);
@@ -161,6 +167,7 @@ void CStartLayer2::onEnter() {
     engine::Layer::onEnter();
     quenzil::common::checkComment(commentReward, kCommentCheckOnEnter);
     cacheHitAnimation();
+    ns_common::CheckNeedUpdate(this, 9999);
 }
 
 void CStartLayer2::cacheHitAnimation() {
@@ -205,9 +212,14 @@ void CStartLayer2::TouchEventMainBtn(engine::Ref* sender, engine::ui::Widget::To
         case TAG_CLICK_ADD_ONE:
             if (engine::Scene* scene = ClickMeAddOneScene::createScene()) engine::Director::getInstance()->replaceScene(scene);
             break;
-        case TAG_ONLINE_CHESS:
-        case TAG_DRAG_BLOCKS:
         case TAG_COLOUR_PATH:
+            if (GlimVaneChooseLevelScene* scene = GlimVaneChooseLevelScene::create())
+                engine::Director::getInstance()->replaceScene(scene);
+            break;
+        case TAG_DRAG_BLOCKS:
+            if (engine::Scene* scene = FreeScene::createScene()) engine::Director::getInstance()->replaceScene(scene);
+            break;
+        case TAG_ONLINE_CHESS:
             engine::log("StartLayer2: game %d is not part of this build", button->getTag());
             break;
         default:

@@ -12,7 +12,11 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAtlas.h"
 #include "screen_support.h"
+#include "netlib/CCmdManager.h"
+#include "services/CGameBaseInfo.h"
+#include "services/CNetOper.h"
 #include "shell/CStartScene.h"
+#include "support/FakeScoreServer.h"
 
 using addone_test::AddOneScreen;
 
@@ -39,6 +43,40 @@ protected:
         return over;
     }
 };
+
+TEST_F(AddOneEndBoard, reportsTheBestAndShowsTheShareOfPlayersBeatenFromTheScoreService) {
+    N2048_initAppLangDict();
+    support::FakeScoreServer server;
+    CCmdManager client("127.0.0.1", server.Port());
+    CNetOper* oper = CNetOper::GetInstance();
+    oper->Stop();
+    oper->SetCmdManager(&client);
+    CGameBaseInfo::ResetForNewRun(24);
+    CGameBaseInfo::SaveGameFlag(7);  // a player the service already knows
+    const struct {
+        int a, b, c;
+        int shown;
+    } cases[] = {{0, 3, 1, 75}, {0, 0, 0, 0}, {5, 5, 0, 50}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        server.SetRankCounts(c.a, c.b, c.c);
+        N2048_OverScene* over = openBoard(720, 900);
+        EXPECT_FALSE(widget(over, "txt_beat")->isVisible()) << "hidden until the answer arrives";
+        // The worker's passes, run here so the answer is there when the next frame drains it.
+        while (oper->RunNextCmd()) {
+        }
+        driver.step(1);
+        auto* beat = dynamic_cast<engine::ui::Text*>(widget(over, "txt_beat"));
+        ASSERT_NE(beat, nullptr);
+        EXPECT_TRUE(beat->isVisible());
+        EXPECT_EQ(beat->getString(), TetrisTextWithNumber(N2048_Ln_BeatCountStr, c.shown));
+    }
+    // The best value went to the game's board, higher being better.
+    bool sentBest = false;
+    for (const auto& r : server.Requests()) sentBest = sentBest || r.command == 3;
+    EXPECT_TRUE(sentBest);
+    oper->SetCmdManager(nullptr);
+}
 
 TEST_F(AddOneEndBoard, showsTheScoreAndPaysTheRewardOfScoreOver500) {
     N2048_initAppLangDict();

@@ -274,13 +274,16 @@ TEST_P(GuideClose, ResumesTheGameAndLeavesNoViewerToEatTheBackKey) {
     EXPECT_EQ(CFlyDefaultCfg::GetInstance()->GetGuideFly(), 0);
 
     switch (GetParam().way) {
-    case 0:
-        for (int page = 0; page < guide->getPageCount(); ++page) {
+    case 0: {
+        // The viewer goes once its last page is passed: its page count is read before.
+        const int pages = guide->getPageCount();
+        for (int page = 0; page < pages; ++page) {
             ASSERT_TRUE(layer->IsPaused()) << page;
             driver.tap(engine::Vec2(360, 640));
             driver.advance(engine::ui::PageView::getPageTurnTime() + 0.1f);
         }
         break;
+    }
     case 1:
         ASSERT_TRUE(driver.tap(engine::Vec2(100, 1190)));
         break;

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "classic_screen_support.h"
+#include "flychess/CFlyFightLayer.h"
+#include "flychess/CFlyFightScene.h"
 #include "engine/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Helper.h"
@@ -166,16 +168,24 @@ TEST_F(SetupScreen, ClassicStartFilesTheRecordOpensTheGameAndResetsTheScreen) {
     EXPECT_EQ(picture("Btn_Mode56"), "SettingScece/ModeLight56.png");
 }
 
-TEST_F(SetupScreen, AFightStartWaitsForItsGame) {
+TEST_F(SetupScreen, TheFightTabStartsTheFightGameWithTheChosenSeats) {
     open();
-    for (const char* tab : {"Button_zhandou"}) {
-        press(tab);
-        engine::testing::TestDriver::clearLog();
-        press("Btn_StartGame");
-        driver.step(1);
-        EXPECT_NE(dynamic_cast<CSettingNewScene*>(driver.runningScene()), nullptr) << tab;
-        EXPECT_TRUE(engine::testing::TestDriver::logContains("game is not available")) << tab;
-    }
+    press("Button_zhandou");
+    seat("Btn_Green", FLY_SEAT_EMPTY, FLY_COLOR_GREEN);
+    press("Btn_Mode6");
+    press("Btn_StartGame");
+    driver.step(1);
+    auto* game = dynamic_cast<CFlyFightScene*>(driver.runningScene());
+    ASSERT_NE(game, nullptr) << "the fight tab must open the fight game";
+    const Fly_Chess_Setting_S& filed = g_stArrSetting[FLY_GAME_FIGHT];
+    EXPECT_EQ(std::vector<int>(filed.flyerType, filed.flyerType + 4), (std::vector<int>{0, 1, 1, 2}));
+    EXPECT_EQ(filed.flyMode, FLY_TAKEOFF_6);
+    EXPECT_EQ(game->GetGameLayer()->GetPlanes().size(), 9u);
+    EXPECT_EQ(CFlyDefaultCfg::GetInstance()->GetFlyMode2(), FLY_TAKEOFF_6);
+    EXPECT_EQ(CFlyDefaultCfg::GetInstance()->GetGameId(), FLY_GAME_FIGHT);
+    // The classic record is left alone and the edited record is reset for the next visit.
+    EXPECT_EQ(g_stArrSetting[FLY_GAME_CLASSIC].flyerType[3], FLY_SEAT_COMPUTER);
+    EXPECT_EQ(g_stSetting.flyerType[3], FLY_SEAT_COMPUTER);
 }
 
 TEST_F(SetupScreen, CloseButtonAndBackKeyGoToTheStartMenu) {

@@ -192,6 +192,9 @@ const ScriptCase kScriptCases[] = {
     {"a snapshot name cannot leave the folder", "snapshot ../outside\n", 2},
     {"a setting among the timed inputs is refused", "wait 1\nset key value\n", 2},
     {"a tap needs two numbers", "tap 360\n", 2},
+    {"a waited-for line ends the wait", "tap 360 400\nwait-log 5 gallery: button tapped\n", 0},
+    {"a line that never comes ends the wait as a failure", "wait-log 0.2 no such line at all\n", 1},
+    {"a log wait needs its seconds", "wait-log gallery: button tapped\n", 2},
 };
 
 // "a tap on the button reaches it" -> ATapOnTheButtonReachesIt
@@ -284,6 +287,7 @@ TEST_F(HostRun, BadCommandLinesAreRefusedBeforeTheAppStarts) {
         {"--config", dir + "/no-such-file"},
         {"--frames", "3", "--seconds", "1"},
         {"--seconds", "soon"},
+        {"--clock", "-5"},
         {"--lang", "zh/../../x"},
         {"--script", dir + "/no-such-script"},
         {"--what"},

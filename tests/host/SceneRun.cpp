@@ -13,7 +13,8 @@ namespace {
 TEST(SceneRun, TheListNamesTheChessScenesAndTheStartMenu) {
     support::HostProcessResult r = support::runHostProcess({"--list-scenes"});
     ASSERT_EQ(r.status, 0) << r.output;
-    for (const char* name : {"CStartScene", "CSettingNewScene", "CFlyingChessScene"})
+    for (const char* name : {"CStartScene", "CSettingNewScene", "CFlyingChessScene", "CFlyFightScene", "FreeScene",
+                             "RankScene"})
         EXPECT_NE(r.output.find(std::string(name) + "\n"), std::string::npos) << name << "\n" << r.output;
 }
 
@@ -31,6 +32,7 @@ TEST(SceneRun, ANamedSceneOpensInsteadOfTheStartMenuAndIsSnapshotted) {
     support::HostProcessResult withScene = support::runHostProcess(
         {"--headless", "--seed", "3", "--writable", dir.path() + "w1", "--snapshot-dir", dir.path() + "s1",
          "--script", script, "--scene", "CSettingNewScene"});
+    if (support::ranWithoutJava(withScene)) GTEST_SKIP() << "the app does not start without its Java part";
     ASSERT_EQ(withScene.status, 0) << withScene.output;
     support::HostProcessResult menu = support::runHostProcess({"--headless", "--seed", "3", "--writable",
                                                                dir.path() + "w2", "--snapshot-dir",

@@ -10,6 +10,7 @@ TEST(CoinGamesHostRun, DialTurnsAndASlotSpinGiveTheSamePicturesForTheSameSeed) {
     support::TempDir dir("coin-games");
     const std::string script = "tests/services/host_coin_games.txt";
     support::HostProcessResult first = support::playHostScript(script, "CNewChooseScene", 5, dir.path() + "a");
+    if (support::ranWithoutJava(first)) GTEST_SKIP() << "the app does not start without its Java part";
     ASSERT_EQ(first.status, 0) << first.output;
     support::HostProcessResult second = support::playHostScript(script, "CNewChooseScene", 5, dir.path() + "b");
     ASSERT_EQ(second.status, 0) << second.output;

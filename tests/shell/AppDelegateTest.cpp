@@ -24,6 +24,7 @@
 #include "netlib/NetLibSettings.h"
 #include "netlib/ServiceHostSettings.h"
 #include "shell/MyUserHelper.h"
+#include "services/RemoteConfigSettings.h"
 #include "shell/ReputationSettings.h"
 #include "services/CGameBaseInfo.h"
 #include "support/TempDir.h"
@@ -252,7 +253,9 @@ TEST(AppConfig, HostNamesPortsAndAddressesComeFromTheConfigAndMissingOnesKeepThe
                                          "host_address_base=http://127.0.0.1:8080/\n"
                                          "ad_server_url=http://ads.test\n"
                                          "game_dispatcher_host_second=dispatch.test\n"
-                                         "game_login_password=otherword\n");
+                                         "game_login_password=otherword\n"
+                                         "time_server_ip=10.1.2.3\n"
+                                         "ad_list_server_url=http://lists.test\n");
     CAppConfig::getInstance()->setPath(config);
     const NetLibSettings netBefore = GetNetLibSettings();
     const ServiceHostSettings hostsBefore = GetServiceHostSettings();
@@ -271,6 +274,11 @@ TEST(AppConfig, HostNamesPortsAndAddressesComeFromTheConfigAndMissingOnesKeepThe
     EXPECT_EQ(GetNetFlySettings().dispatcherHostFirst, onlineBefore.dispatcherHostFirst);
     EXPECT_EQ(GetNetFlySettings().dispatcherHostSecond, "dispatch.test");
     EXPECT_EQ(GetNetFlySettings().loginPassword, "otherword");
+    const RemoteConfigSettings remote = GetRemoteConfigSettings();
+    EXPECT_EQ(remote.timeServerIp, "10.1.2.3");
+    EXPECT_EQ(remote.adListServerUrl, "http://lists.test");
+    // The share texts and links that players post come over https unless the config says otherwise.
+    EXPECT_EQ(remote.shareServerUrl.rfind("https://", 0), 0u);
     CAppConfig::getInstance()->setPath("");
 }
 

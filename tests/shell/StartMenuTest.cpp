@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "addone/ClickMeAddOneScene.h"
+#include "blocks/dragdrop/FreeScene.h"
 #include "common/PUB_Time.h"
 #include "common/QuenzilCommon.h"
 #include "common/QuenzilReward.h"
@@ -19,6 +20,7 @@
 #include "engine/testing/TestDriver.h"
 #include "engine/ui/Button.h"
 #include "flychess/CSettingNewScene.h"
+#include "pathlink/GlimVaneChooseLevelScene.h"
 #include "shell/AppDelegate.h"
 #include "shell/CCommentUnlockLayer.h"
 #include "shell/CGuideUI.h"
@@ -195,7 +197,7 @@ TEST_F(StartMenuTest, TheUnlockedPuzzleAndTheGamesNotBuiltOnlyLog) {
     setRatingMode(1);
     CStartLayer2* menu = open();
     engine::Scene* scene = driver.runningScene();
-    for (int tag : {121, 122, 127, 128}) {
+    for (int tag : {121, 128}) {
         SCOPED_TRACE(tag);
         TestDriver::clearLog();
         tapButton(menu, tag);
@@ -204,6 +206,13 @@ TEST_F(StartMenuTest, TheUnlockedPuzzleAndTheGamesNotBuiltOnlyLog) {
         EXPECT_TRUE(TestDriver::logContains("game " + std::to_string(tag) + " is not part of this build"));
     }
     EXPECT_EQ(scene->getChildByName("CCommentUnlockLayer"), nullptr);
+}
+
+TEST_F(StartMenuTest, TheColourPathButtonOpensItsLevelChooser) {
+    CStartLayer2* menu = open();
+    tapButton(menu, CStartLayer2::TAG_COLOUR_PATH);
+    driver.step(2);
+    EXPECT_NE(dynamic_cast<GlimVaneChooseLevelScene*>(driver.runningScene()), nullptr);
 }
 
 TEST_F(StartMenuTest, TheLocalChessButtonOpensItsSetUpScene) {
@@ -222,6 +231,17 @@ TEST_F(StartMenuTest, TheClickPlusOneButtonOpensItsGame) {
     bool game = false;
     for (engine::Node* child : scene->getChildren()) game = game || dynamic_cast<ClickMeAddOneScene*>(child);
     EXPECT_TRUE(game);
+}
+
+TEST_F(StartMenuTest, TheBlockGameButtonOpensTheDragAndDropGame) {
+    CStartLayer2* menu = open();
+    tapButton(menu, CStartLayer2::TAG_DRAG_BLOCKS);
+    driver.step(2);
+    engine::Scene* scene = driver.runningScene();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->getTag(), 0);
+    ASSERT_FALSE(scene->getChildren().empty());
+    EXPECT_NE(dynamic_cast<FreeScene*>(scene->getChildren().front()), nullptr);
 }
 
 TEST_F(StartMenuTest, AButtonActsWhenTheTouchEndsOnItNotWhenItBegins) {

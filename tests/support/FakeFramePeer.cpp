@@ -1,5 +1,7 @@
 #include "support/FakeFramePeer.h"
 
+#include <algorithm>
+
 #include <arpa/inet.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -410,6 +412,28 @@ FakeFramePeer::Handler AppListHandler(std::vector<AppRecord> records, int32_t co
         default:
             return PeerAction::CloseNow();
         }
+    };
+}
+
+Bytes TimeReply(const ServerTime& time, size_t length)
+{
+    Bytes reply = serviceHead(0x1001);
+    for (int32_t field : {time.second, time.minute, time.hour, time.day, time.month, time.year, time.weekday,
+                          time.yearDay, time.dst}) {
+        const uint32_t v = static_cast<uint32_t>(field);
+        for (int shift = 0; shift < 32; shift += 8)
+            reply.push_back(static_cast<uint8_t>(v >> shift));
+    }
+    reply.resize(std::min(reply.size(), length));
+    return reply;
+}
+
+FakeFramePeer::Handler TimeServiceHandler(ServerTime time, size_t length)
+{
+    return [time, length](const Bytes& request) {
+        if (request.size() != 4 || request[0] != 1 || request[1] != 1 || ServiceKind(request) != 0x1001)
+            return PeerAction::CloseNow();
+        return PeerAction::Reply(TimeReply(time, length));
     };
 }
 

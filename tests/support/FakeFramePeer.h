@@ -142,4 +142,14 @@ Bytes OpenAppReply(uint8_t first, uint8_t second);
 FakeFramePeer::Handler AppListHandler(std::vector<AppRecord> records, int32_t count = -1, uint8_t first = 0,
                                       uint8_t second = 0);
 
+// Time service. Its request is the 4 bytes 1, 1 and the kind 0x1001; its reply a 4-byte head and
+// the nine 32-bit little-endian fields of the time record.
+struct ServerTime {
+    int32_t second = 0, minute = 0, hour = 0, day = 1, month = 1, year = 2024, weekday = 1, yearDay = 1, dst = 0;
+};
+// The reply for `time`, cut to `length` bytes (a whole reply is 40).
+Bytes TimeReply(const ServerTime& time, size_t length = 40);
+// Answers each time request with TimeReply(time, length); any other request closes the link.
+FakeFramePeer::Handler TimeServiceHandler(ServerTime time, size_t length = 40);
+
 }  // namespace support

@@ -170,4 +170,53 @@ void FakeHttpServer::serve(int fd) {
     ::close(fd);
 }
 
+void ServedFiles::put(const std::string& path, const HttpAnswer& answer)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (auto& file : m_files)
+        if (file.first == path) {
+            file.second = answer;
+            return;
+        }
+    m_files.emplace_back(path, answer);
+}
+
+void ServedFiles::remove(const std::string& path)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (auto it = m_files.begin(); it != m_files.end(); ++it)
+        if (it->first == path) {
+            m_files.erase(it);
+            return;
+        }
+}
+
+HttpAnswer ServedFiles::answer(const HttpRequestSeen& request) const
+{
+    const std::string path = request.target.substr(0, request.target.find('?'));
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const auto& file : m_files)
+        if (file.first == path)
+            return file.second;
+    return HttpAnswer::Status(404, "Not Found", "<h1>404</h1>");
+}
+
+FakeHttpServer::Handler ServeFiles(std::shared_ptr<ServedFiles> files)
+{
+    return [files](const HttpRequestSeen& request) { return files->answer(request); };
+}
+
+std::string AdListText(const std::string& version, const std::string& order,
+                       const std::vector<std::vector<std::string>>& entries)
+{
+    std::string text = "version:" + version + ";order:" + order + ";{";
+    for (const auto& fields : entries) {
+        text += "item:";
+        for (size_t i = 0; i < fields.size(); ++i)
+            text += (i ? "," : "") + fields[i];
+        text += ";";
+    }
+    return text + "}";
+}
+
 }  // namespace support

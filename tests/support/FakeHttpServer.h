@@ -9,6 +9,7 @@
 //   std::string url = server.url("/head/1.jpg");
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -72,5 +73,27 @@ private:
     std::vector<int> m_openFds;
     std::vector<HttpRequestSeen> m_requests;
 };
+
+// Files served by path, for the maker's plain file servers (the ad-list server, the share server):
+// the query is not looked at, and a path with no file is a 404. Tests change the files while the
+// server runs.
+class ServedFiles {
+public:
+    void put(const std::string& path, const HttpAnswer& answer);
+    void put(const std::string& path, const std::string& body) { put(path, HttpAnswer::Ok(body)); }
+    void remove(const std::string& path);
+    HttpAnswer answer(const HttpRequestSeen& request) const;
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<std::pair<std::string, HttpAnswer>> m_files;
+};
+// The handler of a FakeHttpServer serving `files` (kept alive by the handler).
+FakeHttpServer::Handler ServeFiles(std::shared_ptr<ServedFiles> files);
+
+// An ad-slot list as the ad-list server writes it: "version:V;order:O;{item:...;item:...;}", each
+// entry its fields joined by ",".
+std::string AdListText(const std::string& version, const std::string& order,
+                       const std::vector<std::vector<std::string>>& entries);
 
 }  // namespace support

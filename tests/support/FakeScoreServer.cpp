@@ -9,7 +9,6 @@ namespace {
 
 constexpr size_t kHead = 12;
 constexpr size_t kWho = 56;  // game id, device id, user id
-constexpr uint16_t kReply = 0x1001;
 
 void append(Bytes& out, const Bytes& more) { out.insert(out.end(), more.begin(), more.end()); }
 

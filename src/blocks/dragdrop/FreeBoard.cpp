@@ -239,8 +239,8 @@ bool FreeBoard::gameover() {
     updataGlod(rewardGlod(m_score));
     m_gameOver = true;
     saveLocalData(getSaveData(SAVE_FINISHED));
-    PropConfig::instance()->setAddCell(0);
-    PropConfig::instance()->setDelCell(0);
+    // All three counters, so that "three times a game" also holds for the redeal.
+    resetPropCounters();
     return true;
 }
 
@@ -302,11 +302,15 @@ int FreeBoard::applyPropCell(int row, int column) {
     return lines;
 }
 
-void FreeBoard::replay() {
+void FreeBoard::resetPropCounters() {
     PropConfig::instance()->setAddCell(0);
     PropConfig::instance()->setDelCell(0);
     m_refreshCount = 0;
     storeRefreshCount();
+}
+
+void FreeBoard::replay() {
+    resetPropCounters();
     m_reviveCount = 0;
     m_propMode = PROP_NONE;
     initData(true);
@@ -358,6 +362,8 @@ bool FreeBoard::initData(const SAVE_DATA_VALUE& record, bool newGame) {
 
     const bool resume = record.saved != 0 && !newGame && FreeSaveIsPlayable(record);
     if (resume) m_score = record.score;
+    // A game that starts afresh starts with its props unused, whatever an earlier game left.
+    else resetPropCounters();
     m_bestScore = record.best;
 
     for (size_t i = 0; i < m_cells.size(); ++i) {

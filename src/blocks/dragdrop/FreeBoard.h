@@ -140,6 +140,7 @@ private:
     void scoreGain(int gain);
     void clearTray();
     void storeRefreshCount();
+    void resetPropCounters();
 
     int m_rows;
     int m_columns;
