@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "blocks/common/CFreeOver.h"
+#include "blocks/common/CFreePause.h"
 #include "blocks/common/GameItemUI.h"
 #include "blocks/common/GameRecord.h"
 #include "blocks/common/GameSetMode.h"
@@ -561,9 +563,10 @@ void PlayScene::goHome() {
 void PlayScene::pauseGame() {
     if (getGameState() != GAMESTATE_PLAYING) return;
     setGameState(GAMESTATE_PAUSED);
-    // The block games' pause dialog is not part of this build: the game stays paused until the
-    // back key takes it home.
-    engine::log("PlayScene: the pause dialog is not built");
+    if (CFreePause* pause = CFreePause::create(getLocalZOrder() + 1)) {
+        pause->setCallbackFunc(this, freedialog_selector(PlayScene::playGameCallBack));
+        addChild(pause, kPopZ);
+    }
 }
 
 // ---- flow ----
@@ -714,8 +717,13 @@ void PlayScene::gameOver() {
     setSetting(KEY_SAVE_LEVEL, 0);
     setSetting(KEY_SAVE_LEVEL_SCORE, 0);
     Tetris_OverShow(1, this);
-    // The block games' game-over dialog is not part of this build yet.
-    engine::log("PlayScene: game over, score %d, gold %d; the game-over dialog is not built", getTotalScore(), gold);
+    engine::log("PlayScene: game over, score %d, gold %d", getTotalScore(), gold);
+    if (CFreeOver* over = CFreeOver::create(getLocalZOrder() + 1)) {
+        over->setCallbackFunc(this, freedialog_selector(PlayScene::playGameCallBack));
+        over->setScore(getTotalScore());
+        over->setGold(gold);
+        addChild(over, kPopZ);
+    }
 }
 
 void PlayScene::initGame() {

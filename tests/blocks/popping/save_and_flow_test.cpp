@@ -8,6 +8,8 @@
 #include <cstdio>
 
 #include "android/native/ShareKit.h"
+#include "blocks/common/CFreeOver.h"
+#include "blocks/common/CFreePause.h"
 #include "blocks/common/GameRecord.h"
 #include "engine/Director.h"
 #include "engine/ui/Button.h"
@@ -150,10 +152,48 @@ TEST_F(PopSave, gameOverPaysAThousandthOfTheScoreAndEmptiesTheSave) {
     EXPECT_EQ(settings()->getIntegerForKey("SaveLevel", -1), 0);
     EXPECT_EQ(settings()->getIntegerForKey("SaveLevelScore", -1), 0);
     EXPECT_EQ(settings()->getIntegerForKey("SaveBestLevel", 0), best <= 12345 ? level : 0);
+    CFreeOver* over = dynamic_cast<CFreeOver*>(game->getChildByName("CFreeOver"));
+    ASSERT_NE(over, nullptr);
+    EXPECT_EQ(over->getScore(), 12345);
+    EXPECT_EQ(over->getGold(), 12);
     closeScene();
     rapidjson::Document doc = saved();
     EXPECT_STREQ(doc["SavePosition"].GetString(), "");
     EXPECT_STREQ(doc["SavePositionPre"].GetString(), "");
+}
+
+TEST_F(PopSave, theGameOverReplayAndThePauseDialogLeadBackIntoPlay) {
+    openOn(grid({"gg", "yr"}), 5000, levelAbove(6000));
+    tapCell(0, 1);
+    driver.advance(3.5f);
+    CPopAlive* offer = revivePopUp();
+    ASSERT_NE(offer, nullptr);
+    driver.advance(1.0f);
+    ASSERT_TRUE(tapWidget(offer->getGiveUpButton()));
+    CFreeOver* over = dynamic_cast<CFreeOver*>(game->getChildByName("CFreeOver"));
+    ASSERT_NE(over, nullptr);
+    over->onButton(CFreeOver::TAG_REPLAY);
+    driver.advance(2.6f);
+    EXPECT_EQ(getGameState(), GAMESTATE_PLAYING);
+    EXPECT_EQ(Cur_Level, 1);
+    EXPECT_EQ(game->getTotalScore(), 0) << "replay starts a new game";
+    EXPECT_EQ(game->board().blockCount(), 100);
+
+    driver.pressBack();
+    CFreePause* pause = dynamic_cast<CFreePause*>(game->getChildByName("CFreePause"));
+    ASSERT_NE(pause, nullptr);
+    EXPECT_EQ(getGameState(), GAMESTATE_PAUSED);
+    pause->onButton(CFreePause::TAG_CONTINUE);
+    EXPECT_EQ(getGameState(), GAMESTATE_PLAYING);
+    tapCell(0, 0);
+    settle();
+    driver.pressBack();
+    pause = dynamic_cast<CFreePause*>(game->getChildByName("CFreePause"));
+    ASSERT_NE(pause, nullptr);
+    pause->onButton(CFreePause::TAG_REPLAY);
+    driver.advance(2.6f);
+    EXPECT_EQ(getGameState(), GAMESTATE_PLAYING);
+    EXPECT_EQ(game->getTotalScore(), 0);
 }
 
 TEST_F(PopSave, theBackKeyActsByState) {
