@@ -24,6 +24,8 @@
 #include "engine/UserDefault.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
+#include "hexcover/ChooseLevelScene.h"
+#include "hexcover/ChoosePassScene.h"
 #include "hexcover/CommonPopupQorvex.h"
 #include "hexcover/QorvexGameScene.h"
 #include "hexcover/QorvexKeys.h"
@@ -483,7 +485,9 @@ void QorvexGameLayer::touchBtnReturn(engine::Ref* sender, engine::ui::Widget::To
 }
 
 void QorvexGameLayer::openChooser(bool levels) {
-    engine::log("QorvexGameLayer: the %s chooser is not part of this build", levels ? "level" : "pass");
+    engine::Scene* next = levels ? static_cast<engine::Scene*>(ChooseLevelScene::create())
+                                 : static_cast<engine::Scene*>(ChoosePassScene::create());
+    if (next) engine::Director::getInstance()->replaceScene(next);
 }
 
 void QorvexGameLayer::continueGame() {
