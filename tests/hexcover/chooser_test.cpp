@@ -98,6 +98,35 @@ TEST_F(HexcoverChooser, TheBoxOfPassFourGivesOneHintOnce) {
     EXPECT_EQ(CommonPopupQorvex::topmost(driver.runningScene()), nullptr) << "an opened box does not open again";
 }
 
+TEST_F(HexcoverChooser, SwipesTurnPagesAndASwipeFromAPassButtonDoesNotOpenIt) {
+    store()->setIntegerForKey("now_challenge_pass_0", 30);
+    ChoosePassLayer* layer = openPasses(0);
+    engine::Scene* scene = driver.runningScene();
+    struct Case {
+        const char* fault;
+        engine::Vec2 from, to;
+        int page;
+    } cases[] = {
+        {"a swipe left on the background turns no page", {600, 120}, {300, 120}, 1},
+        {"a swipe shorter than 50 px turns a page", {600, 120}, {560, 120}, 1},
+        {"a second swipe left turns no page", {600, 120}, {200, 120}, 2},
+        {"a swipe left on the last page moves beyond it", {600, 120}, {200, 120}, 2},
+        {"a swipe right starting on a pass button turns no page or opens the pass", {287, 1025}, {600, 1025}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        driver.drag(c.from, c.to, 5);
+        driver.step(40);
+        EXPECT_EQ(layer->currentPage(), c.page);
+        EXPECT_FLOAT_EQ(layer->page(c.page)->getPositionX(), 0.f) << "the pages slid into place";
+        EXPECT_EQ(driver.runningScene(), scene) << "no pass was opened";
+        EXPECT_EQ(store()->getIntegerForKey("choose_pass_cur_page_1", -1), c.page);
+    }
+    tapNode(passButton(layer, 21));
+    EXPECT_NE(driver.runningScene(), scene) << "a tap opens the pass";
+    EXPECT_EQ(store()->getIntegerForKey(qorvex::kChoosePass, -1), 21);
+}
+
 TEST_F(HexcoverChooser, AStoredPageBeyondThePassesIsTakenAsTheLastPage) {
     store()->setIntegerForKey("choose_pass_cur_page_1", 9);
     ChoosePassLayer* layer = openPasses(0);

@@ -19,6 +19,7 @@ TEST(HexcoverHostRun, TheGuidedFirstPassIsPlayedToTheEndOfPassPopup) {
     support::TempDir dir("hexcover-host");
     const char* script = "tests/hexcover/host_hexcover.txt";
     const support::HostProcessResult first = support::playHostScript(script, "QorvexGameScene", 7, dir.path() + "one");
+    if (support::ranWithoutJava(first)) GTEST_SKIP() << "this build runs the host without the Java part";
     ASSERT_EQ(first.status, 0) << first.output;
     EXPECT_NE(first.output.find("QorvexGameLayer: the pass is won"), std::string::npos) << first.output;
     const support::HostProcessResult second = support::playHostScript(script, "QorvexGameScene", 7, dir.path() + "two");

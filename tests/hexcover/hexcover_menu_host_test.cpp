@@ -13,6 +13,7 @@ TEST(HexcoverMenuHostRun, ButtonOneTwentyEightLeadsThroughTheChoosersIntoAPass) 
     support::TempDir dir("hexcover-menu-host");
     const char* script = "tests/hexcover/host_hexcover_menu.txt";
     const support::HostProcessResult first = support::playHostScript(script, "", 7, dir.path() + "one");
+    if (support::ranWithoutJava(first)) GTEST_SKIP() << "this build runs the host without the Java part";
     ASSERT_EQ(first.status, 0) << first.output;
     EXPECT_NE(first.output.find("ChooseLevelLayer: the level-pack updater"), std::string::npos) << first.output;
     const support::HostProcessResult second = support::playHostScript(script, "", 7, dir.path() + "two");

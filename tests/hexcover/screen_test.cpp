@@ -148,6 +148,36 @@ TEST_F(HexcoverScreen, BackKeyClosesTheTopmostPopupFirst) {
     EXPECT_FALSE(store()->getBoolForKey(qorvex::kHasPopup, true));
 }
 
+TEST_F(HexcoverScreen, EveryThirdReturnOrRestartShowsAnInterstitialAndTheBackgroundPauses) {
+    open(0, 1);
+    store()->setIntegerForKey(qorvex::kStitial, 0);
+    const int expected[] = {1, 2, 0, 1};
+    const engine::Vec2 buttons[] = {{114, 1100}, {278, 1100}, {114, 1100}, {278, 1100}};
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k);
+        driver.tap(buttons[k]);
+        driver.step(1);
+        EXPECT_EQ(store()->getIntegerForKey(qorvex::kStitial, -1), expected[k]);
+        CommonPopupQorvex* popup = CommonPopupQorvex::topmost(scene);
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->getName(), k % 2 ? "resetLayer" : "returnLayer");
+        tapButton(popup, "Button_continue");
+        EXPECT_EQ(CommonPopupQorvex::topmost(scene), nullptr);
+    }
+    PUB_AdvanceTestClock(65000);
+    driver.advance(1.f);
+    scene->EnterBackGround();
+    CommonPopupQorvex* pause = CommonPopupQorvex::topmost(scene, "returnLayer");
+    ASSERT_NE(pause, nullptr) << "the pause pop-up";
+    // Each resume of the timer counts the second it was stopped in: four resumes above.
+    EXPECT_EQ(layer->elapsedSeconds(), 69);
+    PUB_AdvanceTestClock(30000);
+    driver.advance(2.f);
+    scene->EnterForeGround();
+    EXPECT_NE(CommonPopupQorvex::topmost(scene, "returnLayer"), nullptr) << "still open after coming back";
+    EXPECT_EQ(layer->elapsedSeconds(), 69) << "the time stands while paused";
+}
+
 TEST_F(HexcoverScreen, AMapThatDoesNotLoadLeavesAnEmptyBoardThatTakesNoPiece) {
     scene = QorvexGameScene::createSceneWithTmx("levelsLayer/pass/missing.tmx");
     ASSERT_NE(scene, nullptr);
