@@ -652,7 +652,8 @@ bool QorvexGameLayer::drawMap() {
 
 std::vector<int> QorvexGameLayer::bordersOf(int column, int row) const {
     std::vector<int> sides;
-    if (m_board.mapValue(column, row) <= 0) return sides;
+    const int value = m_board.mapValue(column, row);
+    if (value <= 0 || (value == QorvexBoard::kNotToFill && m_board.solutionValue(column, row) == 0)) return sides;
     for (int side = 0; side < 6; ++side) {
         const int c = column + kSideNeighbour[side][0], r = row + kSideNeighbour[side][1];
         const bool inside = c >= 0 && c < QorvexBoard::kMapColumns && r >= 0 && r < QorvexBoard::kMapRows;

@@ -14,6 +14,7 @@
 #include "hexcover/CommonPopupQorvex.h"
 #include "hexcover/QorvexGameLayer.h"
 #include "hexcover/QorvexKeys.h"
+#include "hexcover/QorvexMapReader.h"
 #include "hexcover/QorvexPassRules.h"
 #include "hexcover_support.h"
 
@@ -156,6 +157,9 @@ TEST_F(HexcoverChooser, APackCountsOnlyOnceItsMapsAreInstalledAndMissingMapsFall
     EXPECT_EQ(QorvexGameLayer::mapPathOf(1, 70), files()->getWritablePath() + "hex_update/2_71.tmx");
     EXPECT_EQ(QorvexGameLayer::mapPathOf(0, 0), files()->fullPathForFilename("levelsLayer/pass/1_1.tmx"))
         << "a pass the pack lacks comes from the packaged maps";
+
+    QorvexMapData installed;
+    EXPECT_TRUE(QorvexMapReader::read(QorvexGameLayer::mapPathOf(1, 70), &installed)) << "an installed map reads";
 
     store()->setBoolForKey("qorvex_pass_new_2", false);
     driver.runScene(ChooseLevelScene::create());

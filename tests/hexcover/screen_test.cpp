@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "common/PUB_Time.h"
+#include "engine/FileUtils.h"
 #include "engine/Scene.h"
 #include "engine/UserDefault.h"
 #include "engine/testing/TestDriver.h"
@@ -176,6 +177,31 @@ TEST_F(HexcoverScreen, EveryThirdReturnOrRestartShowsAnInterstitialAndTheBackgro
     scene->EnterForeGround();
     EXPECT_NE(CommonPopupQorvex::topmost(scene, "returnLayer"), nullptr) << "still open after coming back";
     EXPECT_EQ(layer->elapsedSeconds(), 69) << "the time stands while paused";
+}
+
+TEST_F(HexcoverScreen, BordersGoOnlyOnSidesWithoutATileBeside) {
+    // (5, 2) and (5, 4) to fill, a barrier at (6, 3), a tile that is not part of the board at (4, 1).
+    const QorvexMapData data = hexcover_test::mapOf({{5, 2, 2}, {5, 4, 2}, {6, 3, 1}, {4, 1, 0}}, {{2, 2, 2}, {2, 4, 2}});
+    const std::string path = engine::FileUtils::getInstance()->getWritablePath() + "borders.tmx";
+    engine::FileUtils::getInstance()->writeStringToFile(hexcover_test::tmxText(data.width, data.height, data.types), path);
+    scene = QorvexGameScene::createSceneWithTmx(path);
+    ASSERT_NE(scene, nullptr);
+    driver.runScene(scene);
+    layer = scene->gameLayer();
+    struct Case {
+        const char* fault;
+        int column, row;
+        std::vector<int> sides;  // 0 top, 1 upper right, 2 lower right, 3 bottom, 4 lower left, 5 upper left
+    } cases[] = {
+        {"a border between two cells to fill, or beside a barrier or a tile off the board", 5, 2, {2, 3, 5}},
+        {"the upper cell lacks a border where nothing is beside it", 5, 4, {0, 1, 4, 5}},
+        {"a barrier is not bordered like a cell", 6, 3, {0, 1, 2, 3}},
+        {"a tile that is not part of the board is bordered", 4, 1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        EXPECT_EQ(layer->bordersOf(c.column, c.row), c.sides);
+    }
 }
 
 TEST_F(HexcoverScreen, AMapThatDoesNotLoadLeavesAnEmptyBoardThatTakesNoPiece) {
