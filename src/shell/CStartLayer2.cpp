@@ -22,6 +22,7 @@
 #include "flychess/CLudoScene.h"
 #include "flychess/CSettingNewScene.h"
 #include "flychess/FlyChessSetting.h"
+#include "hexcover/ChooseLevelScene.h"
 #include "pathlink/GlimVaneChooseLevelScene.h"
 #include "services/ShowAdsButton.h"
 #include "shell/CCommentUnlockLayer.h"
@@ -213,7 +214,9 @@ void CStartLayer2::TouchEventMainBtn(engine::Ref* sender, engine::ui::Widget::To
                 if (dialog && getParent()) getParent()->addChild(dialog);
                 break;
             }
-            engine::log("StartLayer2: game %d is not part of this build", button->getTag());
+            settings()->setBoolForKey("qorvex_has_popup_layer", false);
+            settings()->setBoolForKey("is_qorvex_gameLayer", false);
+            if (ChooseLevelScene* scene = ChooseLevelScene::create()) engine::Director::getInstance()->replaceScene(scene);
             break;
         case TAG_CLICK_ADD_ONE:
             if (engine::Scene* scene = ClickMeAddOneScene::createScene()) engine::Director::getInstance()->replaceScene(scene);
