@@ -14,6 +14,7 @@
 #include "engine/ui/ImageView.h"
 #include "hexcover/QorvexKeys.h"
 #include "hexcover/QorvexVideoOffer.h"
+#include "services/ShowAdsButton.h"
 #include "shell/XMLFileUnit.h"
 
 const char* const CommonPopupQorvex::kAwardName = "getBoxLayer";
@@ -34,8 +35,8 @@ bool CommonPopupQorvex::init(const std::string& layoutFile, bool withVideo) {
     if (store()->getBoolForKey(qorvex::kEndLayer, false)) {
         store()->setBoolForKey(qorvex::kEndLayer, false);
         QuenzilAd::showInterstitial(1);
-        // The four show-ads buttons of the ad slots 15 to 18 along y 300 belong to the ad-slot
-        // service, which this build does not have yet.
+        const float adsX[4] = {90, 270, 450, 630};
+        for (int k = 0; k < 4; ++k) ns_common::ComShosAdsBtnCreate(this, engine::Vec2(adsX[k], 300), 2, 15 + k);
     }
     m_layout = engine::ui::GUIReader::getInstance()->widgetFromJsonFile(layoutFile);
     if (m_layout) {

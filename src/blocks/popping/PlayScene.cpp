@@ -15,6 +15,7 @@
 #include "blocks/common/GameRecord.h"
 #include "blocks/common/GameSetMode.h"
 #include "blocks/common/GameState.h"
+#include "blocks/common/RankScene.h"
 #include "blocks/common/TetrisConfig.h"
 #include "blocks/common/TetrisTexts.h"
 #include "blocks/popping/CPopAlive.h"
@@ -551,6 +552,11 @@ void PlayScene::continueCallback(engine::Ref*, TouchType type) {
 void PlayScene::shareCallback(engine::Ref*, TouchType type) {
     if (type != TouchType::ENDED) return;
     shareApp(getTotalScore());
+}
+
+void PlayScene::rankingCallback(engine::Ref*, TouchType type) {
+    if (type != TouchType::ENDED) return;
+    if (engine::Scene* scene = RankScene::createScene()) engine::Director::getInstance()->pushScene(scene);
 }
 
 void PlayScene::goHome() {

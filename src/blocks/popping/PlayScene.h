@@ -82,6 +82,8 @@ public:
     virtual void startCallback(engine::Ref* sender, TouchType type);
     virtual void continueCallback(engine::Ref* sender, TouchType type);
     virtual void shareCallback(engine::Ref* sender, TouchType type);
+    // The block games' leaderboard; no button of this screen calls it.
+    virtual void rankingCallback(engine::Ref* sender, TouchType type);
     virtual void gameItemCallback(engine::Ref* sender, TouchType type);
     virtual void colorChangeCallback(engine::Ref* sender, TouchType type);
     virtual void toShareCallBack(engine::Ref* sender, TouchType type);
