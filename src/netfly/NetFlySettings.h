@@ -10,6 +10,8 @@ struct NetFlySettings {
     // Used when the choice is 0, and whatever the choice in a build for region 0.
     std::string dispatcherHostSecond = "dispatch2.quenzil.com";
     std::string loginPassword = "kopramustelo";
+    // The user agreement page shown from the login screen.
+    std::string agreementUrl = "https://www.quenzil.com/agreement.html";
 };
 
 // A copy of the settings in force (safe from any thread).

@@ -61,10 +61,22 @@ void storePushedWealth(const WealthPush& push) {
 
 }  // namespace
 
+namespace {
+std::atomic<NetMsgManager*> g_madeManager{nullptr};
+}
+
 NetMsgManager* NetMsgManager::GetInstance() {
     // Lives until the process ends; its destructor stops the connect thread.
     static NetMsgManager instance;
+    g_madeManager = &instance;
     return &instance;
+}
+
+void NetMsgManager::ForgetReceiver(CNetMsgManagerBase* receiver) {
+    NetMsgManager* manager = g_madeManager;
+    if (!manager) return;
+    CPUB_AutoLock guard(manager->m_lock);
+    if (manager->m_receiver == receiver) manager->m_receiver = nullptr;
 }
 
 NetMsgManager::NetMsgManager() {

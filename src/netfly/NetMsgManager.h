@@ -45,6 +45,9 @@ public:
     bool isConnected();
     // The one current receiver (null: none); not owned.
     void SetMsgProcessObj(CNetMsgManagerBase* receiver);
+    // A receiver that goes away: no longer the current one, when it was (and when a manager
+    // was ever made).
+    static void ForgetReceiver(CNetMsgManagerBase* receiver);
 
     // The screens' send: 0 when sent, -1 otherwise. 0xB010 is a login request whose body's
     // first int32 is its kind (LOGIN_REQUEST_*), dropped while a re-login runs.

@@ -129,6 +129,7 @@ void AppDelegate::applyServiceSettings() {
     readText(config, "game_dispatcher_host", &online.dispatcherHostFirst);
     readText(config, "game_dispatcher_host_second", &online.dispatcherHostSecond);
     readText(config, "game_login_password", &online.loginPassword);
+    readText(config, "agreement_url", &online.agreementUrl);
     SetNetFlySettings(online);
 
     ReputationSettings rating = GetReputationSettings();

@@ -6,6 +6,7 @@
 #include "addone/ClickMeAddOneScene.h"
 #include "blocks/dragdrop/FreeScene.h"
 #include "common/PUB_FeatureSwitch.h"
+#include "common/PUB_Thread.h"
 #include "common/PUB_Time.h"
 #include "common/QuenzilAd.h"
 #include "common/QuenzilCommon.h"
@@ -15,6 +16,7 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/Scheduler.h"
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
 #include "engine/ui/Button.h"
@@ -23,9 +25,16 @@
 #include "flychess/CSettingNewScene.h"
 #include "flychess/FlyChessSetting.h"
 #include "hexcover/ChooseLevelScene.h"
+#include "netfly/NetFlyLoginLayer.h"
+#include "netfly/NetFlyPopups.h"
+#include "netfly/NetFlyProtocol.h"
+#include "netfly/NetFlyRoomChooseLayer.h"
+#include "netfly/NetMsgManager.h"
+#include "netfly/UserInfoManager.h"
 #include "pathlink/GlimVaneChooseLevelScene.h"
 #include "services/ShowAdsButton.h"
 #include "shell/CCommentUnlockLayer.h"
+#include "shell/LanguageCodes.h"
 #include "shell/MyUserHelper.h"
 #include "shell/ShareRewards.h"
 
@@ -78,7 +87,10 @@ long long leadingSeconds(const std::vector<unsigned char>& text) {
 
 CStartLayer2::CStartLayer2() : m_hasRealName(settings()->getBoolForKey(kHasRealNameKey, false)) {}
 
-CStartLayer2::~CStartLayer2() = default;
+CStartLayer2::~CStartLayer2() {
+    PUB_ExitThread(&m_connectThread, &m_connectRunning);
+    NetMsgManager::ForgetReceiver(this);
+}
 
 bool CStartLayer2::isLockWanted() { return !settings()->getBoolForKey(kRatingDealtKey, false) && ratingStillWanted(); }
 
@@ -229,7 +241,7 @@ void CStartLayer2::TouchEventMainBtn(engine::Ref* sender, engine::ui::Widget::To
             if (engine::Scene* scene = FreeScene::createScene()) engine::Director::getInstance()->replaceScene(scene);
             break;
         case TAG_ONLINE_CHESS:
-            engine::log("StartLayer2: game %d is not part of this build", button->getTag());
+            onlineButtonPressed();
             break;
         default:
             break;
@@ -295,3 +307,144 @@ engine::Node* CStartLayer2::StartBeiAn() {
     addChild(page, 20);
     return page;
 }
+
+// ---- the online entry ----
+
+namespace {
+
+const char* const kFirstPlayKey = "Net_fly_is_first_play";
+const int kLoginBodySize = 84;
+const float kWaitLimit = 10.f;
+const float kStartDelay = 0.01f;
+const float kConnectCheck = 0.01f;
+const int kConnectPasses = 100;
+const unsigned int kPassMs = 100;
+const int kZLobby = 1;
+
+int sendLogin(int kind) {
+    char body[kLoginBodySize] = {};
+    body[0] = static_cast<char>(kind);
+    return NetMsgManager::GetInstance()->SendData(NetFlyProtocol::MSG_LOGIN, body, kLoginBodySize);
+}
+
+}  // namespace
+
+void CStartLayer2::onlineButtonPressed() {
+    if (!UserInfoManager::GetInstance()->getISConnectServer()) {
+        scheduleOnce([this](float dt) { onlyCreateProcess(dt); }, kStartDelay, "online_overlay");
+        scheduleOnce([this](float dt) { RunConnectThread(dt); }, kStartDelay, "online_connect");
+        return;
+    }
+    NetMsgManager::GetInstance()->SetMsgProcessObj(this);
+    loginStep(true);
+}
+
+void CStartLayer2::loginStep(bool overlayForFirstPlay) {
+    if (settings()->getBoolForKey(kFirstPlayKey, true)) {
+        if (PUB_ShowLoginBtn() && getCurrentLanguageEx() == 1) {
+            if (NetFlyLoginLayer* login = NetFlyLoginLayer::create())
+                if (getParent()) getParent()->addChild(login, kZLobby);
+            return;
+        }
+        if (overlayForFirstPlay) onlyCreateProcess(0.f);
+        sendLogin(NetMsgManager::LOGIN_REQUEST_GUEST);
+        return;
+    }
+    onlyCreateProcess(0.f);
+    sendLogin(NetMsgManager::LOGIN_REQUEST_LAST);
+}
+
+void CStartLayer2::onlyCreateProcess() { NetFlyPopups::showWaiting(getParent()); }
+
+void CStartLayer2::onlyCreateProcess(float) {
+    onlyCreateProcess();
+    scheduleOnce(schedule_selector(CStartLayer2::onlyRemoveProcess), kWaitLimit);
+}
+
+void CStartLayer2::onlyRemoveProcess(float) { NetFlyPopups::removeWaiting(getParent()); }
+
+void CStartLayer2::removeProcessAndSche() {
+    unschedule(schedule_selector(CStartLayer2::onlyRemoveProcess));
+    unschedule(schedule_selector(CStartLayer2::SetMsgObjWhenConnect));
+    PUB_ExitThread(&m_connectThread, &m_connectRunning);
+    NetFlyPopups::removeWaiting(getParent());
+}
+
+void CStartLayer2::RunConnectThread(float) {
+    if (UserInfoManager::GetInstance()->getISConnectServer() || m_connectRunning) return;
+    // A thread that gave up by itself is joined before the next one starts.
+    PUB_ExitThread(&m_connectThread, &m_connectRunning);
+    NetMsgManager::GetInstance();  // made here, on the main thread
+    initThread_connect();
+}
+
+void CStartLayer2::initThread_connect() {
+    m_connectAsked = 0;
+    // The thread's effects run on the main thread later: the layer stays alive until they did.
+    m_connectThread = PUB_CreateThread(&CStartLayer2::connectThreadBody, this, &m_connectRunning);
+}
+
+void* CStartLayer2::connectThreadBody(void* self) {
+    auto* layer = static_cast<CStartLayer2*>(self);
+    engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
+    for (int pass = 0; layer->m_connectRunning; ++pass) {
+        if (layer->m_connectAsked == 0) {
+            layer->m_connectAsked = 1;
+            NetMsgManager::GetInstance()->ConnectToServer();
+            layer->retain();
+            scheduler->performFunctionInMainThread([layer] {
+                if (layer->m_connectRunning)
+                    layer->schedule(schedule_selector(CStartLayer2::SetMsgObjWhenConnect), kConnectCheck);
+                layer->release();
+            });
+        }
+        if (pass >= kConnectPasses) {
+            layer->retain();
+            scheduler->performFunctionInMainThread([layer] {
+                NetFlyPopups::toast("go_can_not_connect");
+                layer->removeProcessAndSche();
+                layer->release();
+            });
+            layer->m_connectRunning = false;
+            break;
+        }
+        PUB_Sleep(kPassMs);
+    }
+    return nullptr;
+}
+
+void CStartLayer2::SetMsgObjWhenConnect(float) {
+    if (!UserInfoManager::GetInstance()->getISConnectServer()) return;
+    removeProcessAndSche();
+    NetMsgManager::GetInstance()->SetMsgProcessObj(this);
+    loginStep(false);
+}
+
+int CStartLayer2::HandleNetMsg(unsigned short id, char*, int) {
+    engine::Node* parent = getParent();
+    if (id == NetFlyProtocol::MSG_LOGIN_OK) {
+        NetFlyRoomChooseLayer* lobby = NetFlyRoomChooseLayer::create();
+        if (lobby && parent) {
+            lobby->setName("net_fly_model_layer");
+            parent->addChild(lobby, kZLobby);
+        }
+        removeProcessAndSche();
+        retain();
+        removeFromParent();
+        release();
+    } else if (id >= NetFlyProtocol::MSG_LOGIN_REFUSED_FIRST && id <= NetFlyProtocol::MSG_LOGIN_REFUSED_LAST) {
+        NetFlyPopups::toast("go_login_deaft");
+        removeProcessAndSche();
+    } else if (id == NetFlyProtocol::MSG_ROOM_ENTERED) {
+        removeProcessAndSche();
+        NetFlyPopups::removeOffline(parent);
+        unschedule(schedule_selector(CStartLayer2::onlyRemoveProcess));
+        // The match screen is not part of this build yet.
+        engine::log("StartLayer2: the match screen is not part of this build");
+    } else if (id == NetFlyProtocol::MSG_USER_STATE) {
+        onlyCreateProcess();
+    }
+    return 0;
+}
+
+void CStartLayer2::HandleUserOffLine() { UserInfoManager::GetInstance()->setISConnectServer(false); }

@@ -2,6 +2,7 @@
 // The start menu: the game buttons (tags 120 to 128), feedback and share, the rewarded-video
 // button, the rate-to-unlock lock on the hexagon cover puzzle's button, and the real-name
 // prompt. It is also a receiver of game-server messages, for the online entry.
+#include <atomic>
 #include <string>
 
 #include "engine/Layer.h"
@@ -59,6 +60,19 @@ public:
     // and the rating rules still want a rating.
     static bool isLockWanted();
 
+    // The online entry: connect when needed, log in, then the lobby (or a running match).
+    void onlyCreateProcess();
+    void onlyCreateProcess(float dt);  // and its removal 10 s later
+    void onlyRemoveProcess(float dt);
+    void removeProcessAndSche();
+    void RunConnectThread(float dt);
+    void initThread_connect();
+    void SetMsgObjWhenConnect(float dt);
+    int HandleNetMsg(unsigned short id, char* data, int length) override;
+    void HandleUserOffLine() override;
+    // Whether the connect-wait thread runs.
+    bool isConnectThreadRunning() const { return m_connectRunning; }
+
 private:
     engine::ui::Widget* addGameButton(const char* picture, int tag, const engine::Vec2& position);
     engine::ui::Widget* addOtherButton(const char* picture, int tag, const engine::Vec2& position);
@@ -67,5 +81,14 @@ private:
     void putLockOn(engine::Node* button);
     static void cacheHitAnimation();
 
+    void onlineButtonPressed();
+    // The first play's login screen or guest login, else the last login again; the overlay
+    // before a login when asked.
+    void loginStep(bool overlayForFirstPlay);
+    static void* connectThreadBody(void* self);
+
     bool m_hasRealName = false;
+    long m_connectThread = 0;
+    std::atomic<bool> m_connectRunning{false};
+    std::atomic<int> m_connectAsked{0};
 };
