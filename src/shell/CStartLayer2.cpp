@@ -380,6 +380,7 @@ void CStartLayer2::RunConnectThread(float) {
 
 void CStartLayer2::initThread_connect() {
     m_connectAsked = 0;
+    m_connectStart = PUB_GetTickCount();
     // The thread's effects run on the main thread later: the layer stays alive until they did.
     m_connectThread = PUB_CreateThread(&CStartLayer2::connectThreadBody, this, &m_connectRunning);
 }
@@ -387,6 +388,7 @@ void CStartLayer2::initThread_connect() {
 void* CStartLayer2::connectThreadBody(void* self) {
     auto* layer = static_cast<CStartLayer2*>(self);
     engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
+    const unsigned int start = layer->m_connectStart;
     for (int pass = 0; layer->m_connectRunning; ++pass) {
         if (layer->m_connectAsked == 0) {
             layer->m_connectAsked = 1;
@@ -398,7 +400,8 @@ void* CStartLayer2::connectThreadBody(void* self) {
                 layer->release();
             });
         }
-        if (pass >= kConnectPasses) {
+        // The passes, or the app's clock when it runs ahead of them (the test clock).
+        if (pass >= kConnectPasses || PUB_GetTickCount() - start >= kConnectPasses * kPassMs) {
             layer->retain();
             scheduler->performFunctionInMainThread([layer] {
                 NetFlyPopups::toast("go_can_not_connect");

@@ -91,4 +91,5 @@ private:
     long m_connectThread = 0;
     std::atomic<bool> m_connectRunning{false};
     std::atomic<int> m_connectAsked{0};
+    unsigned int m_connectStart = 0;  // the tick the thread started at; set before it starts
 };

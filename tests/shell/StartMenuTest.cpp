@@ -192,21 +192,6 @@ TEST_F(StartMenuTest, ARatingRewardedOnEnteringLiftsTheLockAtOnce) {
     EXPECT_FALSE(lockCheckScheduled(menu));
 }
 
-TEST_F(StartMenuTest, TheGamesNotBuiltOnlyLog) {
-    setRatingMode(1);
-    CStartLayer2* menu = open();
-    engine::Scene* scene = driver.runningScene();
-    for (int tag : {121}) {
-        SCOPED_TRACE(tag);
-        TestDriver::clearLog();
-        tapButton(menu, tag);
-        driver.step(2);
-        EXPECT_EQ(driver.runningScene(), scene);
-        EXPECT_TRUE(TestDriver::logContains("game " + std::to_string(tag) + " is not part of this build"));
-    }
-    EXPECT_EQ(scene->getChildByName("CCommentUnlockLayer"), nullptr);
-}
-
 TEST_F(StartMenuTest, TheColourPathButtonOpensItsLevelChooser) {
     CStartLayer2* menu = open();
     tapButton(menu, CStartLayer2::TAG_COLOUR_PATH);

@@ -1,0 +1,370 @@
+// The online entry against the fake game server: the start menu's online button, the login
+// screen and the lobby, driven through their buttons and the server's replies. The Java part
+// gives the device id that a login needs, the locale and the build's switches.
+#include <algorithm>
+
+#include "engine/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CheckBox.h"
+#include "engine/ui/Helper.h"
+#include "manager_fixture.h"
+#include "netfly/NetFlyLoginLayer.h"
+#include "netfly/NetFlyPopups.h"
+#include "netfly/NetFlyRoomChooseLayer.h"
+#include "shell/AppDelegate.h"
+#include "shell/CStartLayer2.h"
+#include "shell/CStartScene.h"
+#include "engine/FileUtils.h"
+#include "support/JvmEnvironment.h"
+
+namespace {
+
+using namespace manager_test;
+using engine::ui::Widget;
+
+static const bool kJvm = support::useJvm();
+
+class OnlineScreens : public MessageManager {
+protected:
+    OnlineScreens() {
+        engine::FileUtils::getInstance()->setSearchPaths(AppDelegate::searchPaths("zh"));
+        engine::Log::clear();
+    }
+
+    static bool toasted(const std::string& key) {
+        return engine::Log::contains("showHint=" + NetFlyPopups::text(key));
+    }
+    static int toasts(const std::string& key) {
+        const std::string line = "showHint=" + NetFlyPopups::text(key);
+        int n = 0;
+        for (const std::string& l : engine::Log::lines()) n += l.find(line) != std::string::npos;
+        return n;
+    }
+    // Taps the widget's centre; false when the tap found nothing to claim it.
+    bool tapWidget(Widget* widget) {
+        if (!widget) return false;
+        const engine::Size size = widget->getContentSize();
+        const bool claimed = driver.tap(widget->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2)));
+        driver.step();
+        return claimed;
+    }
+    // Gold in the wire body of a wealth change: user id, gold, diamonds, kind.
+    static int32_t changedGold(const support::GameMessage& m) { return le32(m.body, 8); }
+    std::vector<int32_t> boughtGoods() const {
+        std::vector<int32_t> out;
+        for (const support::GameMessage& m : server.Messages())
+            if (m.id == MSG_BUY_GOODS) out.push_back(le32(m.body, 4));
+        return out;
+    }
+
+    support::JvmScope jvmScope;
+    engine::Scene* scene = nullptr;
+};
+
+// ---- login screen ----
+
+class LoginScreen : public OnlineScreens {
+protected:
+    void open() {
+        ASSERT_EQ(manager->ConnectToServerInner(), 0);
+        scene = engine::Scene::create();
+        driver.runScene(scene);
+        login = NetFlyLoginLayer::create();
+        ASSERT_NE(login, nullptr);
+        scene->addChild(login, 1);
+        driver.step();
+    }
+    Widget* button(int tag) {
+        return engine::ui::Helper::seekWidgetByTag(login->getChildByName("net_fly_login_widget"), tag);
+    }
+    NetFlyLoginLayer* login = nullptr;
+};
+
+class UntickedAgreement : public LoginScreen, public ::testing::WithParamInterface<int> {};
+
+TEST_P(UntickedAgreement, SendsNoLogin) {
+    {
+        const int tag = GetParam();
+        open();
+        ASSERT_TRUE(tapWidget(engine::ui::Helper::seekWidgetByName(login, "CheckBox_choose")));
+        EXPECT_FALSE(login->isAgreementAccepted());
+        EXPECT_FALSE(settings()->getBoolForKey("Go_net_click_UP", true));
+        ASSERT_TRUE(tapWidget(button(tag)));
+        settle();
+        EXPECT_EQ(received(MSG_LOGIN), 0);
+        EXPECT_TRUE(toasted("go_agree_UP"));
+        EXPECT_FALSE(login->isLoginPending());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(QQAndGuest, UntickedAgreement,
+                         ::testing::Values(static_cast<int>(NetFlyLoginLayer::TAG_QQ),
+                                           static_cast<int>(NetFlyLoginLayer::TAG_GUEST)));
+
+TEST_F(LoginScreen, SecondTapWhileALoginIsPendingSendsNothing) {
+    open();
+    server.SetSilent(true);
+    ASSERT_TRUE(tapWidget(button(NetFlyLoginLayer::TAG_GUEST)));
+    ASSERT_TRUE(until([&] { return received(MSG_LOGIN) == 1; }));
+    ASSERT_TRUE(tapWidget(button(NetFlyLoginLayer::TAG_GUEST)));
+    ASSERT_TRUE(tapWidget(button(NetFlyLoginLayer::TAG_QQ)));
+    settle();
+    EXPECT_EQ(received(MSG_LOGIN), 1);
+    EXPECT_TRUE(NetFlyPopups::hasWaiting(scene));
+    // The guest time-out frees the buttons once, with the refusal's toast.
+    driver.advance(10.1f);
+    EXPECT_FALSE(login->isLoginPending());
+    EXPECT_EQ(toasts("go_login_deaft"), 1);
+    EXPECT_FALSE(NetFlyPopups::hasWaiting(scene));
+}
+
+TEST_F(LoginScreen, RefusedGuestLoginToastsAndFreesTheButtons) {
+    open();
+    server.SetRefuseLogins(true);
+    ASSERT_TRUE(tapWidget(button(NetFlyLoginLayer::TAG_GUEST)));
+    ASSERT_TRUE(until([&] { return toasted("go_login_deaft"); }));
+    EXPECT_FALSE(login->isLoginPending());
+    EXPECT_FALSE(NetFlyPopups::hasWaiting(scene));
+    server.SetRefuseLogins(false);
+    ASSERT_TRUE(tapWidget(button(NetFlyLoginLayer::TAG_GUEST)));
+    ASSERT_TRUE(until([&] { return scene->getChildByName("net_fly_model_layer") != nullptr; }));
+    EXPECT_EQ(received(MSG_LOGIN), 2);
+    EXPECT_EQ(login->getParent(), nullptr);  // the lobby took its place
+}
+
+TEST_F(LoginScreen, AfterAQQLoginOnlyTheQQButtonShows) {
+    settings()->setIntegerForKey("user_last_login_type", NetMsgManager::LOGIN_REQUEST_QQ);
+    open();
+    EXPECT_FALSE(button(NetFlyLoginLayer::TAG_GUEST)->isVisible());
+    EXPECT_FLOAT_EQ(button(NetFlyLoginLayer::TAG_QQ)->getPosition().x, 640.f);
+}
+
+// ---- lobby ----
+
+class Lobby : public OnlineScreens {
+protected:
+    void open(const support::GameWealth& wealth, const std::vector<support::GameOwnGoods>& own = {}) {
+        server.SetWealth(wealth);
+        server.SetRooms({{110, 12, 100}, {111, 8, 500}, {112, 3, 1000}, {113, 0, 0}});
+        server.SetOwnGoods(own);
+        connectAndLogIn();
+        scene = engine::Scene::create();
+        driver.runScene(scene);
+        lobby = NetFlyRoomChooseLayer::create();
+        ASSERT_NE(lobby, nullptr);
+        scene->addChild(lobby, 1);
+        ASSERT_TRUE(until([&] { return room(11)->isVisible() && !NetFlyPopups::hasWaiting(scene); }));
+    }
+    Widget* room(int tag) { return engine::ui::Helper::seekWidgetByTag(lobby, tag); }
+    NetFlyRoomChooseLayer* lobby = nullptr;
+};
+
+struct RoomTap {
+    int gold;
+    int tag;
+    int reliefGold;   // 0: no relief
+    int enteredRoom;  // 0: no entry
+};
+
+class RoomTapCase : public Lobby, public ::testing::WithParamInterface<RoomTap> {};
+
+TEST_P(RoomTapCase, BelowTheMinimumAsksForReliefInsteadOfEntering) {
+    {
+        const RoomTap& c = GetParam();
+        open({0, c.gold, 20});
+        ASSERT_TRUE(tapWidget(room(c.tag)));
+        settle();
+        if (c.reliefGold) {
+            ASSERT_EQ(received(MSG_WEALTH_CHANGE), 1);
+            EXPECT_EQ(changedGold(lastReceived(MSG_WEALTH_CHANGE)), c.reliefGold);
+            EXPECT_TRUE(lobby->isReliefAsked());
+            ASSERT_TRUE(until([&] { return toasted("server_send_gold"); }));
+        } else {
+            EXPECT_EQ(received(MSG_WEALTH_CHANGE), 0);
+        }
+        ASSERT_EQ(received(MSG_ENTER_ROOM), c.enteredRoom ? 1 : 0);
+        if (c.enteredRoom) {
+            EXPECT_EQ(le32(lastReceived(MSG_ENTER_ROOM).body, 0), c.enteredRoom);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rooms, RoomTapCase,
+                         ::testing::Values(RoomTap{400, 12, 2400, 0}, RoomTap{999, 11, 2999, 0},
+                                           RoomTap{999, 12, 0, 111}, RoomTap{1000, 13, 0, 112},
+                                           RoomTap{5000, 14, 0, 0}));  // the fourth room is never entered
+
+TEST_F(Lobby, SecondRoomTapWithinFiveSecondsSendsNothing) {
+    open({0, 5000, 20});
+    server.Script(MSG_ENTER_ROOM, PeerAction::Silence(), -1);
+    ASSERT_TRUE(tapWidget(room(11)));
+    ASSERT_TRUE(until([&] { return received(MSG_ENTER_ROOM) == 1; }));
+    NetFlyPopups::removeWaiting(scene);  // the waiting pop-up would take the next tap
+    ASSERT_TRUE(tapWidget(room(12)));
+    settle();
+    EXPECT_EQ(received(MSG_ENTER_ROOM), 1);
+    driver.advance(5.1f);
+    ASSERT_TRUE(tapWidget(room(12)));
+    ASSERT_TRUE(until([&] { return received(MSG_ENTER_ROOM) == 2; }));
+}
+
+struct StartingSkins {
+    std::vector<support::GameOwnGoods> own;
+    std::vector<int32_t> bought;
+};
+
+class StartingSkinsCase : public Lobby, public ::testing::WithParamInterface<StartingSkins> {};
+
+TEST_P(StartingSkinsCase, NewPlayersAreGivenTheSkinsTheyLack) {
+    {
+        const StartingSkins& c = GetParam();
+        open({0, 5000, 20}, c.own);
+        ASSERT_TRUE(until([&] { return engine::ui::Helper::seekWidgetByName(lobby, "Button_shopping")->isVisible(); }));
+        settle();
+        std::vector<int32_t> bought = boughtGoods();
+        std::sort(bought.begin(), bought.end());
+        EXPECT_EQ(bought, c.bought);
+        for (const support::GameMessage& m : server.Messages())
+            if (m.id == MSG_BUY_GOODS) {
+                EXPECT_EQ(le32(m.body, 8), 1);  // the free kind
+            }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Owned, StartingSkinsCase,
+    ::testing::Values(StartingSkins{{{1, 1}, {8, 0}, {9, 0}}, {1, 8, 9, 10, 31}},
+                      StartingSkins{{{1, 1}, {8, 0}, {9, 0}, {10, 0}}, {31}},
+                      StartingSkins{{{1, 1}, {8, 0}, {9, 0}, {10, 0}, {31, 1}}, {}}));
+
+struct Reward {
+    const char* flag;
+    int gold;
+};
+
+class RewardCase : public Lobby, public ::testing::WithParamInterface<Reward> {};
+
+TEST_P(RewardCase, ConfirmedRewardIsNotAskedForAgainByTheNextLobby) {
+    {
+        const Reward& c = GetParam();
+        settings()->setBoolForKey(c.flag, true);
+        open({0, 5000, 20});
+        ASSERT_TRUE(until([&] { return received(MSG_WEALTH_CHANGE) == 1; }));
+        EXPECT_EQ(changedGold(lastReceived(MSG_WEALTH_CHANGE)), 5000 + c.gold);
+        ASSERT_TRUE(until([&] { return !settings()->getBoolForKey(c.flag, true); }));
+        scene->removeAllChildren();
+        NetFlyRoomChooseLayer* again = NetFlyRoomChooseLayer::create();
+        scene->addChild(again);
+        settle();
+        EXPECT_EQ(received(MSG_WEALTH_CHANGE), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(CommentAndVideo, RewardCase,
+                         ::testing::Values(Reward{"Go_user_has_comment", 500}, Reward{"Go_user_has_watch_video", 100}));
+
+TEST(LobbyGold, ReadsInTenThousandsAndHundredMillions) {
+    const struct {
+        long long gold;
+        const char* shown;
+    } cases[] = {
+        {0, "0"},
+        {9999, "9999"},
+        {10000, "1.00 W"},
+        {123456, "12.35 W"},
+        {99999999, "10000.00 W"},
+        {100000000, "1.00 Y"},
+        {250000000000LL, "2500.00 Y"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NetFlyRoomChooseLayer::formatGold(c.gold, "W", "Y"), c.shown) << c.gold;
+}
+
+// ---- the start menu's online button ----
+
+class OnlineButton : public OnlineScreens {
+protected:
+    void open() {
+        CStartScene* start = CStartScene::create();
+        ASSERT_NE(start, nullptr);
+        scene = start;
+        driver.runScene(start);
+        for (engine::Node* child : start->getChildren())
+            if (auto* m = dynamic_cast<CStartLayer2*>(child)) menu = m;
+        ASSERT_NE(menu, nullptr);
+    }
+    void press() {
+        menu->TouchEventMainBtn(menu->getChildByTag(CStartLayer2::TAG_ONLINE_CHESS),
+                                engine::ui::Widget::TouchEventType::ENDED);
+    }
+    CStartLayer2* menu = nullptr;
+};
+
+struct FirstPlay {
+    const char* locale;
+    const char* verType;
+    bool loginScreen;
+};
+
+class FirstPlayCase : public OnlineButton, public ::testing::WithParamInterface<FirstPlay> {};
+
+TEST_P(FirstPlayCase, LoginScreenOnlyInChineseWithTheLoginButtonShown) {
+    jvm::setConfig("locale", GetParam().locale);
+    jvm::setConfig("verType", GetParam().verType);
+    open();
+    press();
+    if (GetParam().loginScreen) {
+        ASSERT_TRUE(until([&] {
+            for (engine::Node* child : scene->getChildren())
+                if (dynamic_cast<NetFlyLoginLayer*>(child)) return true;
+            return false;
+        }));
+        settle();
+        EXPECT_EQ(received(MSG_LOGIN), 0);
+        return;
+    }
+    ASSERT_TRUE(until([&] { return received(MSG_LOGIN) == 1; }));
+    EXPECT_EQ(le32(lastReceived(MSG_LOGIN).body, 8), LOGIN_GUEST);
+}
+
+INSTANTIATE_TEST_SUITE_P(Builds, FirstPlayCase,
+                         ::testing::Values(FirstPlay{"zh_CN", "", true}, FirstPlay{"zh_CN", "HIDDEN_LOGIN_BTN", false},
+                                           FirstPlay{"en_US", "", false}));
+
+TEST_F(OnlineButton, AcceptedGuestLoginPutsTheLobbyInTheMenusPlace) {
+    jvm::setConfig("locale", "en_US");
+    open();
+    press();
+    ASSERT_TRUE(until([&] { return scene->getChildByName("net_fly_model_layer") != nullptr; }));
+    ASSERT_EQ(received(MSG_LOGIN), 1);
+    EXPECT_EQ(le32(lastReceived(MSG_LOGIN).body, 8), LOGIN_GUEST);
+    for (engine::Node* child : scene->getChildren()) {
+        EXPECT_EQ(dynamic_cast<NetFlyLoginLayer*>(child), nullptr);
+        EXPECT_EQ(dynamic_cast<CStartLayer2*>(child), nullptr);  // the lobby took the menu's place
+    }
+    EXPECT_FALSE(NetFlyPopups::hasWaiting(scene));
+}
+
+TEST_F(OnlineButton, NoServerToastsOnceAfterTenSecondsAndANewPressTriesAgain) {
+    jvm::setConfig("locale", "en_US");
+    server.ScriptDispatcher(PeerAction::CloseNow(), -1);
+    open();
+    press();
+    press();  // twice before the first wait begins: still one connect-wait thread
+    driver.step(2);
+    ASSERT_TRUE(menu->isConnectThreadRunning());
+    EXPECT_TRUE(NetFlyPopups::hasWaiting(scene));
+    PUB_AdvanceTestClock(10000);
+    ASSERT_TRUE(until([&] { return toasted("go_can_not_connect") && !menu->isConnectThreadRunning(); }));
+    settle();
+    EXPECT_EQ(toasts("go_can_not_connect"), 1);
+    EXPECT_FALSE(NetFlyPopups::hasWaiting(scene));
+    EXPECT_EQ(received(MSG_LOGIN), 0);
+
+    press();
+    driver.step(2);
+    EXPECT_TRUE(menu->isConnectThreadRunning());
+    EXPECT_TRUE(NetFlyPopups::hasWaiting(scene));
+}
+
+}  // namespace
