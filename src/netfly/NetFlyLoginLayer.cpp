@@ -148,6 +148,7 @@ void NetFlyLoginLayer::offlineButton(int tag) {
 int NetFlyLoginLayer::HandleNetMsg(unsigned short id, char*, int) {
     engine::Node* parent = getParent();
     if (id == NetFlyProtocol::MSG_LOGIN_OK) {
+        engine::log("NetFlyLoginLayer: login accepted, the lobby opens");
         NetFlyRoomChooseLayer* lobby = NetFlyRoomChooseLayer::create();
         if (lobby && parent) {
             lobby->setName("net_fly_model_layer");

@@ -196,6 +196,7 @@ void NetFlyRoomChooseLayer::refreshUIThread(float) {
         refreshRoomUI();
         NetFlyPopups::removeWaiting(getParent() ? getParent() : this);
         m_roomsShown = true;
+        engine::log("NetFlyRoomChooseLayer: the rooms are shown");
     }
     if (!m_goodsShown && s->isGetAllGoodInfo()) {
         if (auto* frame = dynamic_cast<engine::ui::ImageView*>(widget("Image_head_frame"))) {
@@ -278,6 +279,7 @@ void NetFlyRoomChooseLayer::touchButtonEnterGame(engine::Ref* sender, engine::ui
     if (!store()->findRoomByID(roomId)) return;
     NetFlyPopups::showWaiting(getParent() ? getParent() : this);
     m_enteringRoom = true;
+    engine::log("NetFlyRoomChooseLayer: entering room %d", roomId);
     const Bytes body = EncodeEnterRoom(roomId, store()->getUserID());
     NetMsgManager::GetInstance()->SendData(MSG_ENTER_ROOM, reinterpret_cast<const char*>(body.data()),
                                            static_cast<int>(body.size()));

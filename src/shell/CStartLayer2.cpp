@@ -341,7 +341,8 @@ void CStartLayer2::onlineButtonPressed() {
 
 void CStartLayer2::loginStep(bool overlayForFirstPlay) {
     if (settings()->getBoolForKey(kFirstPlayKey, true)) {
-        if (PUB_ShowLoginBtn() && getCurrentLanguageEx() == 1) {
+        if (PUB_ShowLoginBtn() && getCurrentLanguageEx() == LANGUAGE_EX_CHINESE) {
+            engine::log("StartLayer2: the online login screen");
             if (NetFlyLoginLayer* login = NetFlyLoginLayer::create())
                 if (getParent()) getParent()->addChild(login, kZLobby);
             return;
@@ -426,6 +427,7 @@ void CStartLayer2::SetMsgObjWhenConnect(float) {
 int CStartLayer2::HandleNetMsg(unsigned short id, char*, int) {
     engine::Node* parent = getParent();
     if (id == NetFlyProtocol::MSG_LOGIN_OK) {
+        engine::log("StartLayer2: login accepted, the lobby opens");
         NetFlyRoomChooseLayer* lobby = NetFlyRoomChooseLayer::create();
         if (lobby && parent) {
             lobby->setName("net_fly_model_layer");

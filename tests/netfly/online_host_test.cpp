@@ -1,0 +1,43 @@
+// The desktop host from the start menu's online button against the fake game server: the login
+// screen, a guest login, the lobby and a room entry; the same seed gives the same pictures.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "support/FakeGameServer.h"
+#include "support/FakeHttpServer.h"
+#include "support/HostProcess.h"
+#include "support/TempDir.h"
+
+namespace {
+
+TEST(OnlineHostRun, GuestLoginLobbyAndRoomFromTheMenuLookTheSameForTheSameSeed) {
+    support::FakeGameServer server;
+    ASSERT_TRUE(server.Listening());
+    server.SetWealth({0, 5000, 20});
+    server.SetRooms({{110, 12, 100}, {111, 8, 500}, {112, 3, 1000}, {113, 0, 0}});
+    support::TempDir dir("online-host");
+    const std::string config = dir.path() + "app.cfg";
+    std::ofstream(config) << "game_dispatcher_host=127.0.0.1\n"
+                          << "dispatcher_port=" << server.DispatcherPort() << "\n"
+                          << "host_address_base=http://127.0.0.1:" << support::ClosedLoopbackPort() << "/\n";
+    const char* script = "tests/netfly/host_online.txt";
+    const std::vector<std::string> extra = {"--config", config, "--lang", "zh"};
+    const support::HostProcessResult first = support::playHostScript(script, "", 7, dir.path() + "one", extra);
+    if (support::ranWithoutJava(first)) GTEST_SKIP() << "the app does not start without its Java part";
+    ASSERT_EQ(first.status, 0) << first.output;
+    const support::HostProcessResult second = support::playHostScript(script, "", 7, dir.path() + "two", extra);
+    ASSERT_EQ(second.status, 0) << second.output;
+    for (const char* shot : {"online_login", "online_lobby", "online_room"}) {
+        SCOPED_TRACE(shot);
+        const std::string a = support::readWholeFile(dir.path() + "one/shots/" + shot + ".png");
+        ASSERT_FALSE(a.empty());
+        EXPECT_EQ(a, support::readWholeFile(dir.path() + "two/shots/" + shot + ".png"));
+    }
+    int entries = 0;
+    for (uint16_t id : server.MessageIds()) entries += id == 0xA040;
+    EXPECT_EQ(entries, 2);  // one a run
+}
+
+}  // namespace
