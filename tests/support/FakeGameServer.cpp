@@ -228,8 +228,23 @@ FakeGameServer::FakeGameServer(uint32_t mask, uint16_t dispatcherPort, uint16_t 
 
 FakeGameServer::~FakeGameServer()
 {
+    m_table.reset();
     m_dispatcher.reset();
     m_game.reset();
+}
+
+void FakeGameServer::SetMatch(const MatchSetup& setup)
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_matchOn = true;
+    m_matchSetup = setup;
+    if (!m_table)
+        m_table = std::make_unique<FakeMatchTable>(
+            [this](const std::vector<Bytes>& payloads) { m_game->Push(payloads); },
+            [this](const std::string& line) {
+                std::lock_guard<std::mutex> logGuard(m_mutex);
+                log(line);
+            });
 }
 
 void FakeGameServer::SetGuest(const GameAccount& account)
@@ -397,7 +412,22 @@ PeerAction FakeGameServer::answer(uint16_t id, const Bytes& body)
     case 0xA030:
         return PeerAction::Reply(GamePayload(0xA030, RoomsBody(m_rooms)));
     case 0xA040:
+        if (m_matchOn) {
+            m_table->Configure(m_matchSetup, m_guest.userId, m_guest.nickname, m_wealth.gold);
+            m_table->Enter(get32(body, 0));
+            return PeerAction();
+        }
         return PeerAction::Reply(GamePayload(0xA041));
+    case 0x9026:
+    case 0x9028:
+    case 0x9029:
+    case 0x9042:
+    case 0x9060:
+    case 0x9072:
+    case 0x9074:
+        if (m_matchOn)
+            m_table->Take(id, body);
+        return PeerAction();
     case 0xA200:
         return PeerAction::Reply(GamePayload(0xA201, ShopGoodsBody(m_shop)));
     case 0xA20A:

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "support/FakeFramePeer.h"
+#include "support/FakeMatchTable.h"
 
 namespace support {
 
@@ -105,6 +106,11 @@ public:
     void SetSilent(bool silent);
     // Closes every open game-server connection now; the next connect is served as usual.
     void DropConnections() { m_game->DropAll(); }
+    // From now on a room entry seats the client at a desk of its own with three computer seats
+    // and plays whole matches there (FakeMatchTable); the logged-in guest is the client.
+    void SetMatch(const MatchSetup& setup);
+    // The desk, once a match was set.
+    FakeMatchTable* Table() { return m_table.get(); }
 
     // The next `times` messages of id (every one when times < 0) get action instead of the
     // usual answer; scripts of one id run in the order given.
@@ -149,9 +155,14 @@ private:
     std::vector<std::string> m_log;
     std::function<void(const std::string&)> m_sink;
 
+    bool m_matchOn = false;
+    MatchSetup m_matchSetup;
+
     // Last, so that their threads stop before the state above goes.
     std::unique_ptr<FakeFramePeer> m_game;
     std::unique_ptr<FakeFramePeer> m_dispatcher;
+    // Pushes through m_game, so it goes first.
+    std::unique_ptr<FakeMatchTable> m_table;
 };
 
 // What the game server's log says about one message ("B010 login type 0 ...").
