@@ -10,13 +10,13 @@
 #include "engine/Types.h"
 
 struct ScriptCommand {
-    enum class Kind { WAIT, TAP, DRAG, KEY, BACKGROUND, FOREGROUND, SET, SNAPSHOT, EXPECT_LOG };
+    enum class Kind { WAIT, TAP, DRAG, KEY, BACKGROUND, FOREGROUND, SET, SNAPSHOT, EXPECT_LOG, WAIT_LOG };
     Kind kind = Kind::WAIT;
     int line = 0;
-    double seconds = 0;                 // wait, drag
+    double seconds = 0;                 // wait, drag, wait-log (the longest wait)
     engine::Vec2 from, to;              // tap (from), drag
     engine::EventKeyboard::KeyCode key = engine::EventKeyboard::KeyCode::KEY_NONE;
-    std::string text;                   // set (key), snapshot (name), expect-log
+    std::string text;                   // set (key), snapshot (name), expect-log, wait-log
     std::string value;                  // set
 };
 
@@ -53,7 +53,7 @@ public:
     void beforeFrame();
     // Counts a frame that the director ran.
     void afterFrame() { ++m_frame; }
-    bool finished() const { return m_next >= m_commands.size() && !m_drag.active; }
+    bool finished() const { return m_next >= m_commands.size() && !m_drag.active && !m_logWait.active; }
     // An expectation that was not met or a snapshot that could not be written.
     bool failed() const { return m_failures > 0; }
     int failures() const { return m_failures; }
@@ -76,5 +76,13 @@ private:
         engine::Vec2 from, to;
         unsigned long long start = 0, frames = 1;
     } m_drag;
+    // wait-log: the engine log lines already looked at, and the frame the wait gives up.
+    struct LogWait {
+        bool active = false;
+        std::string text;
+        size_t seen = 0;
+        unsigned long long until = 0;
+    } m_logWait;
+    bool stepLogWait();
     int m_failures = 0;
 };

@@ -272,6 +272,9 @@ void NetFlyMatch::gameStart(const GameStart& g) {
         m_diceSkin[s] = g.diceSkin[s];
     }
     m_logic.gameReset();
+    m_queue.clear();
+    queueChanged();
+    m_playing = false;
     m_logic.setPlayerNum(m_playerCount);
     m_logic.setPlayerColor(m_colourBySeat);
     m_logic.setFirstPlayer(m_playerCount == 4 ? 0 : m_colourBySeat[0]);
@@ -652,6 +655,9 @@ void NetFlyMatch::pacingStep() {
 
 void NetFlyMatch::update() {
     if (!m_ready.exchange(false)) return;
+    // Once the match has ended here nothing more is played: a move still queued would take the
+    // board out of the ended state and end the match a second time.
+    if (m_state == ENDED) return;
     m_playing = true;
     handleMoveMsg();
 }

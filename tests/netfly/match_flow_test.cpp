@@ -346,3 +346,17 @@ TEST_F(MatchFlow, LudoDoesNotOfferAMoveOntoAnOwnPlaneOutsideASafeCell) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MatchFlow, AMoveStillQueuedWhenTheMatchEndsHereIsNotPlayed) {
+    startGame();
+    relay(3, 0, 0, 6);
+    result(0, 2, {1, 2, 3, 0});
+    ASSERT_EQ(match.state(), NetFlyMatch::ENDED);
+    playQueued();
+    EXPECT_TRUE(screen.moves.empty());
+    EXPECT_EQ(match.state(), NetFlyMatch::ENDED);
+}
+
+}  // namespace

@@ -1,0 +1,76 @@
+#pragma once
+// The online match screen: the board of the room's variant turned for the own colour, the
+// planes, the die and the seats, drawn for the turn cycle that NetFlyMatch keeps. It is the
+// message manager's receiver while it is on screen and runs the match's pacing thread from
+// onEnter to its destruction.
+#include <string>
+
+#include "engine/Layer.h"
+#include "engine/Sprite.h"
+#include "engine/ui/Widget.h"
+#include "netfly/NetFlyMatch.h"
+#include "shell/CNetMsgManagerBase.h"
+
+class NetFlyGameLayer : public engine::Layer, public CNetMsgManagerBase, public NetFlyMatch::Screen {
+public:
+    static NetFlyGameLayer* create();
+    NetFlyGameLayer();
+    ~NetFlyGameLayer() override;
+
+    bool init() override;
+    void onEnter() override;
+    void onExit() override;
+    void update(float dt) override;
+
+    int HandleNetMsg(unsigned short id, char* data, int length) override;
+    void HandleUserOffLine() override;
+
+    // The in-match prefix and the body to the message manager: 0, or -1 when it was not sent.
+    int sendGameData(uint16_t id, const char* body, int length);
+
+    NetFlyMatch& match() { return m_match; }
+    // Back from the background: the running turn keeps its real time.
+    void enterForeground();
+
+    // ---- NetFlyMatch::Screen ----
+    int sendMatch(uint16_t id, const NetFlyMatchMsgs::Bytes& body) override;
+    int sendBare(uint16_t id, const NetFlyMatchMsgs::Bytes& body) override;
+    void seated(int slot, const player_info& player) override;
+    void deskCleared() override;
+    void boardDressed(int ownColour) override;
+    void planesPlaced() override;
+    void turnShown(int colour, float secondsLeft) override;
+    void rollStarted(int colour, int skin) override;
+    void dieShown(int colour, int value, int skin) override;
+    void pulse(int colour, int plane, bool on) override;
+    void moveStarted(int colour, int plane, int skin, const std::vector<net_plane_road>& road,
+                     const std::vector<net_plane_info>& struck) override;
+    void stopActions() override;
+    void planesHidden(int colour) override;
+    void putOut(int colour, int place) override;
+    void goldLabels() override;
+    void gameOver() override;
+    void timeoutLamps(int colour, int count) override;
+
+private:
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event);
+    void onTouchEnded(engine::Touch* touch, engine::Event* event);
+    void setGameWidget();
+    void setBoard();
+    engine::Vec2 planePoint(int colour, int plane, int position) const;
+    engine::Sprite* planeSprite(int colour, int plane) const;
+    void resetOnePlane(int colour, int plane, int skin);
+    // Every plane to its place, planes sharing a cell on a small grid, turned to their cell.
+    void refreshPlaneScale();
+    void setPlaneUIByMapPos(int cell);
+    void showDice(int colour);
+    void labelText(const std::string& name, const std::string& text);
+    // Opened on its own (no lobby before it): connect, log in as a guest and enter the room.
+    void enterOnItsOwn(float dt);
+
+    NetFlyMatch m_match;
+    engine::ui::Widget* m_widget = nullptr;
+    engine::Sprite* m_dice = nullptr;
+    int m_direction[4][4];
+    bool m_loggingIn = false;
+};

@@ -1,0 +1,14 @@
+#pragma once
+// The scene of an online match: one NetFlyGameLayer ("net_fly_game_layer").
+#include "shell/CBaseScene.h"
+
+class NetFlyGameLayer;
+
+class NetFlyGameScene : public CBaseScene {
+public:
+    static NetFlyGameScene* create();
+    bool init() override;
+    void EnterBackGround() override;
+    void EnterForeGround() override;
+    NetFlyGameLayer* GetGameLayer() const;
+};
