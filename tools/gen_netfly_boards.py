@@ -363,21 +363,23 @@ def seat_widgets():
         out.append({"class": "Layout", "name": "Image_headBottom_%d" % s, "anchor": [0.5, 0.5],
                     "position": [hx, hy], "size": [104, 104], "backgroundColor": [90, 70, 50],
                     "backgroundOpacity": 160})
-        out.append({"class": "Layout", "name": "Image_head_%d" % s, "anchor": [0.5, 0.5], "position": [hx, hy],
-                    "size": [88, 88], "backgroundColor": [int(255 * v) for v in tint(COLOURS[s], 0.3)]})
+        out.append(image("Image_head_%d" % s, (hx, hy), PICS + "/imgInitHead.png"))
+        out.append(image("Image_headFrame_%d" % s, (hx, hy), PICS + "/imgHead_gray.png"))
+        out.append(image("Image_head_frame_%d" % s, (hx, hy), visible=False))
         name_y = hy - 68 if s in (0, 3) else hy + 68
         out.append(label("Label_player_name_%d" % s, (hx, name_y), ""))
         # Clear of the die, which stands between the head and the gold.
-        gx = hx + (250 if s in (0, 1) else -250)
+        gx = hx + (220 if s in (0, 1) else -220)
         out.append({"class": "Layout", "name": "Image_goldBottom_%d" % s, "anchor": [0.5, 0.5],
                     "position": [gx, hy - 30], "size": [120, 32], "backgroundColor": [60, 50, 40],
                     "backgroundOpacity": 120})
         out.append(label("AtlasLabel_goldNum_%d" % s, (gx, hy - 30), "0", 22))
+        out.append(label("Label_addGold_%d" % s, (hx, hy + 80), "", 22))
         for lamp in range(3):
-            out.append({"class": "Layout", "name": "Image_timeOut_%d_%d" % (lamp, s), "anchor": [0.5, 0.5],
-                        "position": [gx - 30 + 30 * lamp, hy + 16], "size": [18, 18],
-                        "backgroundColor": [120, 200, 120]})
-        out.append(image("Image_rank_%d" % s, (hx, hy), visible=False))
+            out.append(image("Image_timeOut_%d_%d" % (lamp, s), (gx - 30 + 30 * lamp, hy + 16),
+                             PICS + "/imgTimeOutLight.png"))
+        out.append(image("Image_rank_%d" % s, (hx, hy), PICS + "/imgRank_%d.png" % s if s < 2 else None,
+                         visible=False))
     return out
 
 
@@ -422,10 +424,43 @@ def dump(doc):
             ', "children": [\n' + lines + "\n  ]}\n}\n")
 
 
+# Pictures of the match screen with no art yet, with the sizes the screen lays them out at.
+PLACEHOLDERS = [("imgInitHead.png", 88, 88), ("imgHead_gray.png", 100, 100), ("imgPoint.png", 40, 48),
+                ("imgTimeOut_0.png", 104, 104), ("imgTimeOut_1.png", 104, 104), ("imgTimeOutLight.png", 18, 18),
+                ("imgTimeOutGray.png", 18, 18), ("imgGoldAdd.png", 120, 40), ("imgGoldLose.png", 120, 40),
+                ("numGold_lose.png", 170, 20), ("NotFly.png", 420, 120), ("Tip6.png", 420, 120),
+                ("imgTextSearching.png", 300, 60), ("imgDot.png", 16, 16), ("imgRank_0.png", 60, 60),
+                ("imgRank_1.png", 60, 60), ("Bg1.png", 720, 1280), ("fight_UI/Fight_ShootBox.png", 80, 80),
+                ("fight_UI/FlyShoot.png", 20, 40)]
+PLACEHOLDERS += [("imgHead_%d.png" % c, 100, 100) for c in range(4)]
+PLACEHOLDERS += [("fight_UI/bar_%d.png" % c, 200, 24) for c in range(4)]
+PLACEHOLDERS += [("fight_UI/showPlane_%d.png" % c, 40, 40) for c in range(4)]
+PLACEHOLDERS += [("fightFly/jmp_%d_%d.png" % (c, d), 48, 48) for c in range(4) for d in range(4)]
+PLACEHOLDERS += [("Roll_%d.png" % i, 72, 72) for i in range(4)]
+PLACEHOLDERS += [("MiaoZhun/MiaoZhun_%d.png" % i, 80, 80) for i in range(1, 10)]
+PLACEHOLDERS += [("FlyBomb/FlyBomb_%d.png" % i, 120, 120) for i in range(1, 8)]
+PLACEHOLDERS += [("HitAnimition/00%d.png" % i, 100, 100) for i in range(1, 6)]
+PLACEHOLDERS += [("Fight_Win/Fight_Win_%d.png" % i, 240, 120) for i in range(1, 13)]
+OTHER_PLACEHOLDERS = ([("diceAnimation/%d/dice_anim_%d.png" % (k, i), 120, 120)
+                       for k, n in zip(range(1, 5), (15, 15, 12, 13)) for i in range(1, n + 1)] +
+                      [("planeAnimation/%d/plane_anim_%d.png" % (k, i), 40, 40)
+                       for k, n in zip(range(1, 6), (1, 1, 1, 13, 7)) for i in range(1, n + 1)] +
+                      [("NetFlyUserHead/head_boy_%d.png" % i, 88, 88) for i in range(5)] +
+                      [("NetFlyUserHead/head_girl_%d.png" % i, 88, 88) for i in range(5)])
+
+
+def placeholder_list():
+    lines = ["# Stated sizes of the online match's pictures that have no art yet: \"name width height\".",
+             "# Written by tools/gen_netfly_boards.py; a missing picture is drawn as a placeholder of this size."]
+    lines += ["%s/%s %d %d" % (PICS, n, w, h) for n, w, h in PLACEHOLDERS]
+    lines += ["%s %d %d" % (n, w, h) for n, w, h in OTHER_PLACEHOLDERS]
+    return ("\n".join(lines) + "\n").encode()
+
+
 def main():
     check = "--check" in sys.argv[1:]
     stale = []
-    files = {"NetFlyGameLayerUI_1.json": dump(layout(False)).encode(),
+    files = {"NetFlyPlaceholders.txt": placeholder_list(),"NetFlyGameLayerUI_1.json": dump(layout(False)).encode(),
              "NetFlyGameLayerFightUI_1.json": dump(layout(True)).encode()}
     with tempfile.TemporaryDirectory() as tmp:
         for name, surf in pictures().items():

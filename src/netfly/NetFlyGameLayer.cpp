@@ -7,16 +7,25 @@
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/EventDispatcher.h"
+#include "engine/Animate.h"
+#include "engine/Animation.h"
+#include "engine/AnimationCache.h"
 #include "engine/Log.h"
+#include "engine/UserDefault.h"
+#include "engine/ProgressTimer.h"
+#include "engine/ActionProgressTimer.h"
 #include "engine/ui/GUIReader.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
 #include "netfly/NetFlyBoardGeometry.h"
+#include "netfly/NetFlyMoveSteps.h"
 #include "netfly/NetFlyProtocol.h"
 #include "netfly/NetMsgManager.h"
 #include "netfly/UserInfoManager.h"
+#include "shell/AudioHelper.h"
 #include "shell/LanguageCodes.h"
+#include "shell/MyUserHelper.h"
 
 namespace G = NetFlyBoardGeometry;
 namespace P = NetFlyProtocol;
@@ -59,6 +68,7 @@ bool NetFlyGameLayer::init() {
     if (G::VariantOfRoom(room) < 0) room = 110;
     m_match.setRoom(room);
     m_match.setScreen(this);
+    BuildAnimations();
     setGameWidget();
     if (!m_widget) return false;
     setBoard();
@@ -192,6 +202,19 @@ void NetFlyGameLayer::seated(int, const player_info& player) {
     const int shown = seat >= 0 ? seat : (player.seat - m_match.ownSeat() + 4) % 4;
     labelText(fmt("Label_player_name_%d", shown), player.nickname);
     labelText(fmt("AtlasLabel_goldNum_%d", shown), std::to_string(static_cast<int32_t>(player.gold & 0xFFFFFFFF)));
+    const bool own = player.userId == store()->getUserID();
+    showHead(shown, player,
+             own ? engine::UserDefault::getInstance()->getIntegerForKey("net_fly_deafult_user_head", 0)
+                 : m_match.headPictureOfSeat(player.seat));
+}
+
+void NetFlyGameLayer::showHead(int seat, const player_info&, int headNumber) {
+    auto* head = dynamic_cast<engine::ui::ImageView*>(engine::ui::Helper::seekWidgetByName(m_widget, fmt("Image_head_%d", seat)));
+    if (!head || headNumber < 0 || headNumber > 9) return;
+    head->loadTexture(headNumber < 5 ? fmt("NetFlyUserHead/head_boy_%d.png", headNumber)
+                                     : fmt("NetFlyUserHead/head_girl_%d.png", headNumber - 5));
+    head->setScale(1.2f);
+    head->setVisible(true);
 }
 
 void NetFlyGameLayer::deskCleared() {
@@ -210,7 +233,7 @@ void NetFlyGameLayer::timeoutLamps(int colour, int count) {
     const int seat = G::ScreenSeat(colour, m_match.ownColour());
     for (int lamp = 0; lamp < count && seat >= 0; ++lamp)
         if (auto* w = engine::ui::Helper::seekWidgetByName(m_widget, fmt("Image_timeOut_%d_%d", lamp, seat)))
-            w->setColor(engine::Color3B(110, 110, 110));
+            if (auto* image = dynamic_cast<engine::ui::ImageView*>(w)) image->loadTexture("NetFlyGameLayer/imgTimeOutGray.png");
 }
 
 // ---- board and planes ----
@@ -222,7 +245,14 @@ void NetFlyGameLayer::boardDressed(int own) {
         if (m_match.variant() == G::LUDO) board->setRotation(-90.0f * static_cast<float>(own));
         if (m_match.variant() == G::FIGHT) board->loadTexture(fmt("NetFlyGameLayer/ChessBoard_1_%d.png", own));
     }
-    for (int s = 0; s < 4; ++s) seated(s, m_match.slot(s));
+    for (int s = 0; s < 4; ++s) {
+        const int colour = m_match.colourOfSeat(s);
+        const int seat = G::ScreenSeat(colour, own);
+        if (seat < 0) continue;
+        if (auto* ring = dynamic_cast<engine::ui::ImageView*>(
+                engine::ui::Helper::seekWidgetByName(m_widget, fmt("Image_headFrame_%d", seat))))
+            ring->loadTexture(fmt("NetFlyGameLayer/imgHead_%d.png", colour));
+    }
     goldLabels();
     if (!m_dice) {
         m_dice = engine::Sprite::create("NetFlyGameLayer/dice_6.png");
@@ -372,25 +402,82 @@ void NetFlyGameLayer::showDice(int colour) {
     if (!m_dice || seat < 0) return;
     m_dice->setPosition(kDicePoint[seat]);
     m_dice->setVisible(true);
+    auto* pointer = dynamic_cast<engine::Sprite*>(m_widget->getChildByName("Net_fly_point"));
+    if (!pointer && (pointer = engine::Sprite::create("NetFlyGameLayer/imgPoint.png"))) {
+        pointer->setName("Net_fly_point");
+        pointer->setPosition(kDicePoint[0] + engine::Vec2(0, 70));
+        m_widget->addChild(pointer, 4);
+        pointer->runAction(engine::RepeatForever::create(engine::Sequence::create(
+            engine::MoveBy::create(0.4f, engine::Vec2(0, 7)), engine::MoveBy::create(0.4f, engine::Vec2(0, -7)))));
+    }
+    if (pointer) pointer->setVisible(seat == 0);
 }
 
 void NetFlyGameLayer::turnShown(int colour, float secondsLeft) {
+    for (int c = 0; c < 4; ++c)
+        for (int p = 0; p < 4; ++p)
+            if (engine::Sprite* sprite = planeSprite(c, p)) sprite->stopAllActionsByTag(kPulseTagBase + p);
     showDice(colour);
+    showRing(colour, secondsLeft);
     engine::log("NetFly: turn of colour %d die %d %.0f s%s", colour, m_match.die(), secondsLeft,
                 colour == m_match.ownColour() ? " (own)" : "");
 }
 
-void NetFlyGameLayer::rollStarted(int colour, int) {
+void NetFlyGameLayer::showRing(int colour, float secondsLeft) {
+    const int seat = G::ScreenSeat(colour, m_match.ownColour());
+    auto* base = engine::ui::Helper::seekWidgetByName(m_widget, fmt("Image_headBottom_%d", seat < 0 ? 0 : seat));
+    auto* ring = dynamic_cast<engine::ProgressTimer*>(m_widget->getChildByName("Fly_down_time"));
+    if (!ring) {
+        engine::Sprite* picture = engine::Sprite::create("NetFlyGameLayer/imgTimeOut_0.png");
+        if (!picture) return;
+        ring = engine::ProgressTimer::create(picture);
+        if (!ring) return;
+        ring->setType(engine::ProgressTimer::Type::RADIAL);
+        ring->setReverseDirection(true);
+        ring->setName("Fly_down_time");
+        m_widget->addChild(ring, 2);
+    }
+    ring->stopAllActions();
+    unschedule("net_fly_ring_red");
+    if (ring->getSprite()) ring->getSprite()->setTexture("NetFlyGameLayer/imgTimeOut_0.png");
+    if (base) ring->setPosition(base->getPosition());
+    if (seat < 0 || secondsLeft <= 0) return;
+    const float share = secondsLeft / NetFlyMatch::kTurnSeconds * 100.0f;
+    ring->setPercentage(share);
+    ring->runAction(engine::ProgressFromTo::create(secondsLeft, share, 0));
+    // The model keeps the own turn's time; the ring only shows it.
+    scheduleOnce(
+        [ring](float) {
+            if (ring->getSprite()) ring->getSprite()->setTexture("NetFlyGameLayer/imgTimeOut_1.png");
+        },
+        NetFlyMatch::RingRedDelay(secondsLeft), "net_fly_ring_red");
+}
+
+void NetFlyGameLayer::rollStarted(int colour, int skin) {
     showDice(colour);
     if (!m_dice) return m_match.rollEnded();
     m_dice->stopActionByTag(kDiceTag);
-    auto* roll = engine::Sequence::create(engine::RotateBy::create(kRollSeconds, 720.0f),
-                                          engine::CallFunc::create([this] {
-                                              m_dice->setRotation(0);
-                                              m_match.rollEnded();
-                                          }));
-    roll->setTag(kDiceTag);
-    m_dice->runAction(roll);
+    m_dice->removeChildByName("sp_dice_texiao");
+    engine::Animation* roll = engine::AnimationCache::getInstance()->getAnimation(
+        skin <= 0 ? std::string("diceRoll_0") : fmt("diceRoll_%d", skin));
+    engine::FiniteTimeAction* show = roll ? static_cast<engine::FiniteTimeAction*>(engine::Animate::create(roll))
+                                          : engine::DelayTime::create(kRollSeconds);
+    auto* seq = engine::Sequence::create(engine::CallFunc::create([this] { sound(NetFlyMatch::SOUND_GENERAL, 4); }), show,
+                                         engine::CallFunc::create([this] { m_match.rollEnded(); }));
+    seq->setTag(kDiceTag);
+    m_dice->runAction(seq);
+    // Dice skins 7 to 10 come with an effect of their own.
+    static const int kEffect[11] = {-1, -1, -1, -1, -1, -1, -1, 2, 1, 4, 3};
+    const int effect = skin >= 0 && skin <= 10 ? kEffect[skin] : -1;
+    engine::Animation* anim =
+        effect > 0 ? engine::AnimationCache::getInstance()->getAnimation(fmt("net_fly_dice_texiao_%d", effect)) : nullptr;
+    if (!anim) return;
+    engine::Sprite* fx = engine::Sprite::create(fmt("diceAnimation/%d/dice_anim_%d.png", effect, 1));
+    if (!fx) return;
+    fx->setName("sp_dice_texiao");
+    fx->setPosition(m_dice->getContentSize().width / 2, m_dice->getContentSize().height / 2);
+    m_dice->addChild(fx);
+    fx->runAction(engine::Sequence::create(engine::Animate::create(anim), engine::RemoveSelf::create()));
 }
 
 void NetFlyGameLayer::dieShown(int colour, int value, int skin) {
@@ -403,7 +490,10 @@ void NetFlyGameLayer::pulse(int colour, int plane, bool on) {
     engine::Sprite* sprite = planeSprite(colour, plane);
     if (!sprite) return;
     sprite->stopActionByTag(kPulseTagBase + plane);
-    if (!on) return;
+    if (!on) {
+        sprite->setScale(1.0f);
+        return;
+    }
     sprite->setLocalZOrder(6);
     auto* beat = engine::RepeatForever::create(
         engine::Sequence::create(engine::ScaleTo::create(0.5f, 1.2f), engine::ScaleTo::create(0.5f, 0.9f)));
@@ -411,31 +501,413 @@ void NetFlyGameLayer::pulse(int colour, int plane, bool on) {
     sprite->runAction(beat);
 }
 
-void NetFlyGameLayer::moveStarted(int colour, int plane, int, const std::vector<net_plane_road>& road,
-                                  const std::vector<net_plane_info>&) {
+void NetFlyGameLayer::moveStarted(int colour, int plane, int skin, const std::vector<net_plane_road>& road,
+                                  const std::vector<net_plane_info>& struck) {
+    m_moveColour = colour;
+    m_movePlane = plane;
+    m_road = road;
+    m_struck = struck;
+    m_step = 0;
+    for (int p = 0; p < 4; ++p)
+        if (engine::Sprite* s = planeSprite(colour, p)) s->setScale(1.0f);
+    if (engine::Sprite* sprite = planeSprite(colour, plane)) RunPlaneTexiao(sprite, skin, m_match.variant());
+    engine::log("NetFly: move of colour %d plane %d, %zu steps", colour, plane, road.size());
+    planeMoveOne();
+}
+
+void NetFlyGameLayer::stopMoveSche() { unschedule("net_fly_step"); }
+
+void NetFlyGameLayer::turnPlane(int colour, int plane, int direction) {
     engine::Sprite* sprite = planeSprite(colour, plane);
-    if (!sprite || road.empty()) {
-        refreshPlaneScale();
-        m_match.moveEnded();
-        return;
+    if (!sprite || direction < 0) return;
+    m_direction[colour & 3][plane & 3] = direction;
+    if (m_match.variant() == G::FIGHT)
+        sprite->setTexture(fmt("NetFlyGameLayer/fightFly/fight_plane_%d_%d.png", colour, direction));
+    else
+        sprite->setRotation(90.0f * static_cast<float>(direction));
+}
+
+void NetFlyGameLayer::planeMoveOne() {
+    stopMoveSche();
+    engine::Sprite* sprite = m_movePlane >= 0 ? planeSprite(m_moveColour, m_movePlane) : nullptr;
+    if (m_movePlane < 0 || m_step >= m_road.size() || !sprite) return endOfMove();
+    const int variant = m_match.variant(), own = m_match.ownColour();
+    const int colour = m_moveColour, plane = m_movePlane;
+    const net_plane_road step = m_road[m_step];
+    const bool first = m_step == 0, last = m_step + 1 == m_road.size();
+    const NetFlyStepPlan plan = NetFlyMoveSteps::Plan(variant, step, last);
+    const engine::Vec2 target = planePoint(colour, plane, step.position);
+    const int facing = G::FacingOf(variant, colour, G::MapPosByPos(variant, colour, step.position, own), own);
+    std::vector<engine::FiniteTimeAction*> seq;
+    auto call = [&](std::function<void()> f) { seq.push_back(engine::CallFunc::create(f)); };
+    if (plan.strike && plan.strikeFirst) call([this, step] { checkIsStrikeAndAction(step); });
+    if (plan.waitBefore > 0) seq.push_back(engine::DelayTime::create(plan.waitBefore));
+    if (plan.soundIndex >= 0) call([this, plan] { sound(plan.soundList, plan.soundIndex); });
+    if (plan.jumpPicture) {
+        static const int kJumpCells[] = {3, 8, 12, 17, 19, 22};
+        static const int kJumpDirs[] = {3, 0, 1, 2, 3, 2};
+        const int cell = G::FightCell(colour, step.position, own);
+        for (int i = 0; i < 6; ++i)
+            if (kJumpCells[i] == cell) {
+                const int dir = (kJumpDirs[i] + G::ScreenSeat(colour, own)) % 4;
+                call([sprite, colour, dir] { sprite->setTexture(fmt("NetFlyGameLayer/fightFly/jmp_%d_%d.png", colour, dir)); });
+            }
     }
+    if (variant == G::CLASSIC && step.kind == NetFlyGameLogic::STEP_FLIGHT && step.position == NetFlyGameLogic::kClassicFlightTo)
+        turnPlane(colour, plane, (G::ScreenSeat(colour, own) + 1) % 4);
+    if (plan.moveTime > 0) seq.push_back(engine::MoveTo::create(plan.moveTime, target));
+    if (plan.turn && facing >= 0 && facing != m_direction[colour][plane])
+        call([this, colour, plane, facing] { turnPlane(colour, plane, facing); });
+    if (plan.strike && !plan.strikeFirst) call([this, step] { checkIsStrikeAndAction(step); });
+    if (plan.coincide) call([this] { setPlaneUIWhenCoincide(); });
     sprite->setScale(1.0f);
-    sprite->setLocalZOrder(kPlaneZ + 1);
-    std::vector<engine::FiniteTimeAction*> steps;
-    for (const net_plane_road& step : road) steps.push_back(engine::MoveTo::create(kStepSeconds, planePoint(colour, plane, step.position)));
-    steps.push_back(engine::CallFunc::create([this] {
-        refreshPlaneScale();
-        m_match.moveEnded();
-    }));
-    sprite->runAction(engine::Sequence::create(steps));
+    if (variant == G::CLASSIC || first) sprite->setLocalZOrder(6);
+    if (variant != G::CLASSIC && last) sprite->setLocalZOrder(kPlaneZ);
+    seq.push_back(engine::DelayTime::create(0));
+    sprite->runAction(engine::Sequence::create(seq));
+    ++m_step;
+    scheduleOnce([this](float) { planeMoveOne(); }, plan.duration + (last ? NetFlyMoveSteps::kEndDelay : 0),
+                 "net_fly_step");
+}
+
+void NetFlyGameLayer::endOfMove() {
+    m_road.clear();
+    if (m_match.variant() == G::CLASSIC || m_match.variant() == G::LUDO)
+        for (int c = 0; c < 4; ++c)
+            for (int p = 0; p < 4; ++p)
+                if (engine::Sprite* s = planeSprite(c, p)) RemovePlaneTexiao(s);
+    refreshPlaneScale();
+    if (engine::Sprite* s = m_movePlane >= 0 ? planeSprite(m_moveColour, m_movePlane) : nullptr) s->setLocalZOrder(kPlaneZ);
+    m_movePlane = -1;
+    m_match.moveEnded();
+}
+
+void NetFlyGameLayer::setPlaneUIWhenCoincide() {
+    const flyPlane* p = m_match.logic().getPlane(m_moveColour, m_movePlane);
+    if (p) setPlaneUIByMapPos(p->getMapPos());
+}
+
+void NetFlyGameLayer::checkIsStrikeAndAction(const net_plane_road& step) {
+    if (m_struck.empty()) return;
+    const int variant = m_match.variant(), own = m_match.ownColour();
+    const bool fight = variant == G::FIGHT;
+    const int cell = G::MapPosByPos(variant, m_moveColour, step.position, own);
+    std::vector<engine::Sprite*> hit;
+    engine::Vec2 boomAt;
+    for (const net_plane_info& s : m_struck) {
+        const bool onCell = s.position >= 2 && s.position <= 51 && G::MapPosByPos(variant, s.color, s.position, own) == cell;
+        const bool crossing = variant == G::CLASSIC && s.position == NetFlyGameLogic::kClassicCrossing &&
+                              step.position == NetFlyGameLogic::kClassicFlightTo;
+        engine::Sprite* sprite = planeSprite(s.color, s.plane);
+        if (!(onCell || crossing) || !sprite) continue;
+        hit.push_back(sprite);
+        boomAt = planePoint(s.color, s.plane, s.position);
+        sprite->setScale(1.0f);
+        const int colour = s.color, plane = s.plane;
+        const int home = G::ScreenSeat(colour, own);
+        auto* effect = engine::CallFunc::create([this, sprite] {
+            if (m_match.variant() != G::FIGHT) showHitAnima(sprite);
+        });
+        sprite->runAction(engine::Sequence::create(effect, engine::DelayTime::create(fight ? 2.0f : 0.5f),
+                                                   engine::MoveTo::create(0.2f, planePoint(colour, plane, 0)),
+                                                   engine::DelayTime::create(0.2f),
+                                                   engine::CallFunc::create([this, colour, plane, home] {
+                                                       if (engine::Sprite* back = planeSprite(colour, plane)) back->setScale(1.0f);
+                                                       turnPlane(colour, plane, home);
+                                                   })));
+    }
+    engine::Sprite* moving = planeSprite(m_moveColour, m_movePlane);
+    if (fight && !hit.empty()) showShootAnima(moving, hit, boomAt);
+    if (step.result == NetFlyGameLogic::RESULT_STRIKE_MANY && moving) {
+        const int colour = m_moveColour, plane = m_movePlane, home = G::ScreenSeat(colour, own);
+        moving->runAction(engine::Sequence::create(engine::DelayTime::create(fight ? 2.0f : 0.5f),
+                                                   engine::MoveTo::create(0.2f, planePoint(colour, plane, 0)),
+                                                   engine::DelayTime::create(0.2f),
+                                                   engine::CallFunc::create([this, colour, plane, home] {
+                                                       turnPlane(colour, plane, home);
+                                                   })));
+    }
+    refreshStrikeNum();
+}
+
+void NetFlyGameLayer::showHitAnima(engine::Sprite* struck) {
+    sound(NetFlyMatch::SOUND_GENERAL, 8);
+    if (m_match.die() != 6) hint(NetFlyMatch::HINT_SIX, 0);
+    engine::Animation* anim = engine::AnimationCache::getInstance()->getAnimation("net_fly_strike");
+    engine::Sprite* fx = engine::Sprite::create("NetFlyGameLayer/HitAnimition/001.png");
+    if (!fx || !anim) return;
+    fx->setName("net_fly_hit_anim");
+    fx->setPosition(struck->getPosition());
+    m_widget->addChild(fx, 6);
+    fx->runAction(engine::Sequence::create(engine::Animate::create(anim), engine::RemoveSelf::create()));
+}
+
+void NetFlyGameLayer::showShootAnima(engine::Sprite* moving, const std::vector<engine::Sprite*>& struck,
+                                     engine::Vec2 boomAt) {
+    engine::AnimationCache* cache = engine::AnimationCache::getInstance();
+    for (engine::Sprite* target : struck) {
+        sound(NetFlyMatch::SOUND_FIGHT, 3);
+        if (m_match.die() != 6) hint(NetFlyMatch::HINT_SIX, 0);
+        m_widget->removeChildByName("net_fly_shoot_hint");
+        if (engine::Sprite* box = engine::Sprite::create("NetFlyGameLayer/fight_UI/Fight_ShootBox.png")) {
+            box->setName("net_fly_shoot_hint");
+            box->setPosition(target->getPosition());
+            m_widget->addChild(box, 6);
+            if (engine::Animation* aim = cache->getAnimation("net_fly_miaozhun")) box->runAction(engine::Animate::create(aim));
+        }
+        if (!moving) continue;
+        for (int i = 0; i < 2; ++i) {
+            m_widget->removeChildByName(fmt("net_fly_shoot_%d", i));
+            engine::Sprite* bullet = engine::Sprite::create("NetFlyGameLayer/fight_UI/FlyShoot.png");
+            if (!bullet) continue;
+            bullet->setName(fmt("net_fly_shoot_%d", i));
+            bullet->setPosition(moving->getPosition());
+            bullet->setVisible(false);
+            m_widget->addChild(bullet, 6);
+            bullet->runAction(engine::Sequence::create(
+                engine::DelayTime::create(i == 0 ? 0.5f : 0.8f), engine::CallFunc::create([this] {
+                    for (int k = 0; k < 2; ++k)
+                        if (auto* b = m_widget->getChildByName(fmt("net_fly_shoot_%d", k))) b->setVisible(true);
+                    sound(NetFlyMatch::SOUND_FIGHT, 4);
+                }),
+                engine::MoveTo::create(1.0f, target->getPosition()), engine::CallFunc::create([this] {
+                    m_widget->removeChildByName("net_fly_shoot_hint");
+                    m_widget->removeChildByName("net_fly_shoot_0");
+                    m_widget->removeChildByName("net_fly_shoot_1");
+                })));
+        }
+    }
+    auto* boom = dynamic_cast<engine::Sprite*>(m_widget->getChildByName("net_fly_sp_boom"));
+    if (!boom) {
+        boom = engine::Sprite::create("NetFlyGameLayer/FlyBomb/FlyBomb_1.png");
+        if (!boom) return;
+        boom->setName("net_fly_sp_boom");
+        m_widget->addChild(boom, 6);
+    }
+    boom->setPosition(boomAt);
+    boom->setVisible(false);
+    engine::Animation* bang = cache->getAnimation("net_fly_boom");
+    boom->runAction(engine::Sequence::create(
+        engine::DelayTime::create(1.5f), engine::CallFunc::create([this, boom] {
+            boom->setVisible(true);
+            sound(NetFlyMatch::SOUND_FIGHT, 0);
+        }),
+        bang ? static_cast<engine::FiniteTimeAction*>(engine::Animate::create(bang)) : engine::DelayTime::create(0.6f),
+        engine::RemoveSelf::create()));
 }
 
 void NetFlyGameLayer::stopActions() {
     if (m_dice && m_dice->getActionByTag(kDiceTag)) {
         m_dice->stopActionByTag(kDiceTag);
-        m_dice->setRotation(0);
+        m_dice->removeChildByName("sp_dice_texiao");
         m_match.rollEnded();
     }
+}
+
+bool NetFlyGameLayer::RunPlaneTexiao(engine::Sprite* plane, int skin, int variant) {
+    float x = 0, y = 0;
+    if (!plane || (variant != G::CLASSIC && variant != G::LUDO) || !NetFlyMoveSteps::TrailOffset(skin, &x, &y))
+        return false;
+    // Skin 6 has a trail offset but no animation: no trail rather than a null animation.
+    engine::Animation* anim = engine::AnimationCache::getInstance()->getAnimation(fmt("net_fly_plane_texiao_%d", skin));
+    if (!anim) return false;
+    engine::Sprite* trail = engine::Sprite::create(fmt("planeAnimation/%d/plane_anim_%d.png", skin, 1));
+    if (!trail) return false;
+    RemovePlaneTexiao(plane);
+    trail->setName("sp_plane_texiao");
+    trail->setPosition(x, y);
+    plane->addChild(trail);
+    trail->runAction(engine::RepeatForever::create(engine::Animate::create(anim)));
+    return true;
+}
+
+void NetFlyGameLayer::RemovePlaneTexiao(engine::Sprite* plane) {
+    if (plane) plane->removeChildByName("sp_plane_texiao");
+}
+
+void NetFlyGameLayer::BuildAnimations() {
+    engine::AnimationCache* cache = engine::AnimationCache::getInstance();
+    if (cache->getAnimation("net_fly_win")) return;
+    auto make = [cache](const std::string& name, const std::vector<std::string>& files, float delay) {
+        engine::Animation* a = engine::Animation::create();
+        for (const std::string& f : files) a->addSpriteFrameWithFile(f);
+        a->setDelayPerUnit(delay);
+        cache->addAnimation(a, name);
+    };
+    auto frames = [](const char* pattern, int a, int from, int to) {
+        std::vector<std::string> out;
+        for (int i = from; i <= to; ++i) out.push_back(a >= 0 ? fmt(pattern, a, i) : fmt(pattern, i));
+        return out;
+    };
+    const int diceFrames[4] = {15, 15, 12, 13};
+    for (int k = 1; k <= 4; ++k)
+        make(fmt("net_fly_dice_texiao_%d", k), frames("diceAnimation/%d/dice_anim_%d.png", k, 1, diceFrames[k - 1]),
+             1.0f / static_cast<float>(diceFrames[k - 1]));
+    std::vector<std::string> roll;
+    for (int i = 1; i <= 9; ++i) roll.push_back(fmt("NetFlyGameLayer/Roll_%1d.png", i % 4));
+    make("diceRoll_0", roll, 0.1f);
+    for (int s = 1; s <= 10; ++s) {
+        std::vector<std::string> f;
+        for (int i = 1; i <= 9; ++i) f.push_back(fmt("dice/%d/dice_Action_%d.png", s, i % 4));
+        make(fmt("diceRoll_%d", s), f, 0.1f);
+    }
+    const int planeFrames[5] = {1, 1, 1, 13, 7};
+    const float planeDelay[5] = {1.0f, 1.0f, 1.0f, 0.4f, 0.2f};
+    for (int k = 1; k <= 5; ++k)
+        make(fmt("net_fly_plane_texiao_%d", k), frames("planeAnimation/%d/plane_anim_%d.png", k, 1, planeFrames[k - 1]),
+             planeDelay[k - 1]);
+    make("net_fly_miaozhun", frames("NetFlyGameLayer/MiaoZhun/MiaoZhun_%d.png", -1, 1, 9), 0.1f);
+    make("net_fly_boom", frames("NetFlyGameLayer/FlyBomb/FlyBomb_%d.png", -1, 2, 7), 0.1f);
+    make("net_fly_strike", frames("NetFlyGameLayer/HitAnimition/00%d.png", -1, 1, 5), 0.1f);
+    make("net_fly_win", frames("NetFlyGameLayer/Fight_Win/Fight_Win_%d.png", -1, 1, 12), 0.1f);
+}
+
+void NetFlyGameLayer::RunPopupAction(engine::Node* node, bool open) {
+    if (!node) return;
+    using engine::ScaleTo;
+    if (open) {
+        node->runAction(engine::Sequence::create(ScaleTo::create(0.2f, 1.05f, 1.1f), ScaleTo::create(0.1f, 1.0f),
+                                                 ScaleTo::create(0.1f, 1.02f, 1.08f), ScaleTo::create(0.1f, 1.0f),
+                                                 ScaleTo::create(0.1f, 1.01f, 1.02f), ScaleTo::create(0.1f, 1.0f)));
+        return;
+    }
+    node->runAction(engine::Sequence::create(ScaleTo::create(0.2f, 1.06f, 1.1f), ScaleTo::create(0.1f, 0.45f),
+                                             ScaleTo::create(0, 0), engine::RemoveSelf::create()));
+}
+
+// ---- widgets ----
+
+void NetFlyGameLayer::hint(int n, float delay) {
+    if (n < 0 || n > 1) return;
+    const std::string name = fmt("net_fly_hint_%d", n);
+    auto* picture = dynamic_cast<engine::Sprite*>(getChildByName(name));
+    if (!picture) {
+        picture = engine::Sprite::create(n == 0 ? "NetFlyGameLayer/NotFly.png" : "NetFlyGameLayer/Tip6.png");
+        if (!picture) return;
+        picture->setName(name);
+        picture->setPosition(360, 713);
+        addChild(picture, 10);
+    }
+    picture->stopAllActions();
+    picture->setOpacity(0);
+    picture->runAction(engine::Sequence::create(engine::DelayTime::create(delay), engine::FadeIn::create(1.0f),
+                                                engine::FadeOut::create(1.0f)));
+}
+
+void NetFlyGameLayer::sound(int list, int index) {
+    static const char* const kGeneral[] = {"VykAudio/Arrive.mp3", "VykAudio/Finish.wav",   "VykAudio/Jump1.mp3",
+                                           "VykAudio/Quick1.mp3", "VykAudio/Roll.mp3",     "VykAudio/SixPoint.mp3",
+                                           "VykAudio/TakeOff.mp3", "VykAudio/Three_Six.mp3", "VykAudio/ZhuangJi.mp3",
+                                           "VykAudio/ZouZi.mp3"};
+    static const char* const kFight[] = {"VykAudio/Fight_Bomb.mp3",     "VykAudio/Fight_Jump.mp3",
+                                         "VykAudio/Fight_Nofly.mp3",    "VykAudio/Fight_PreShoot.mp3",
+                                         "VykAudio/Fight_Shoot.mp3",    "VykAudio/Fight_Six.mp3",
+                                         "VykAudio/Fight_TakeOff.mp3",  "VykAudio/Fight_Winner.mp3",
+                                         "VykAudio/Fight_Zouzi.mp3"};
+    if (index < 0 || ns_common::MyUserHelper::getInstance()->GetMusicSwitch() != 1) return;
+    if (list == NetFlyMatch::SOUND_GENERAL && index < 10) AudioPlaySound(kGeneral[index]);
+    if (list == NetFlyMatch::SOUND_FIGHT && index < 9) AudioPlaySound(kFight[index]);
+}
+
+void NetFlyGameLayer::searching(bool on) {
+    removeChildByName("net_fly_serach_img");
+    for (int i = 0; i < 3; ++i) removeChildByName(fmt("dot_full_stop_%d", i));
+    if (!on) return;
+    const engine::Vec2 at(360, 713);
+    if (engine::Sprite* text = engine::Sprite::create("NetFlyGameLayer/imgTextSearching.png")) {
+        text->setName("net_fly_serach_img");
+        text->setPosition(at);
+        addChild(text, 9);
+    }
+    for (int i = 0; i < 3; ++i) {
+        engine::Sprite* dot = engine::Sprite::create("NetFlyGameLayer/imgDot.png");
+        if (!dot) continue;
+        dot->setName(fmt("dot_full_stop_%d", i));
+        dot->setPosition(at + engine::Vec2(110 + 30 * i, -20));
+        dot->setOpacity(0);
+        addChild(dot, 9);
+        const float fi = static_cast<float>(i);
+        dot->runAction(engine::RepeatForever::create(engine::Sequence::create(
+            engine::DelayTime::create(0.3f * fi), engine::FadeIn::create(0.3f), engine::DelayTime::create(0.3f),
+            engine::FadeOut::create(0.3f), engine::DelayTime::create(0.3f * (2 - fi)))));
+    }
+}
+
+void NetFlyGameLayer::goldChange(int colour, int amount) {
+    const int seat = G::ScreenSeat(colour, m_match.ownColour());
+    auto* base = engine::ui::Helper::seekWidgetByName(m_widget, fmt("Image_headBottom_%d", seat < 0 ? 0 : seat));
+    if (seat < 0 || amount == 0 || !base) return;
+    const std::string name = fmt(amount > 0 ? "net_fly_gold_add_%d" : "net_fly_gold_lose_%d", seat);
+    m_widget->removeChildByName(name);
+    engine::Sprite* picture =
+        engine::Sprite::create(amount > 0 ? "NetFlyGameLayer/imgGoldAdd.png" : "NetFlyGameLayer/imgGoldLose.png");
+    if (!picture) return;
+    picture->setName(name);
+    picture->setPosition(base->getPosition() + engine::Vec2(0, 60));
+    m_widget->addChild(picture, 7);
+    const std::string label = fmt("Label_addGold_%d", seat);
+    labelText(label, (amount > 0 ? "+" : "") + std::to_string(amount));
+    if (auto* number = engine::ui::Helper::seekWidgetByName(m_widget, label)) {
+        number->stopAllActions();
+        number->runAction(engine::Sequence::create(engine::DelayTime::create(1.0f),
+                                                   engine::CallFunc::create([this, label] { labelText(label, ""); })));
+    }
+    picture->setOpacity(255);
+    picture->runAction(engine::Sequence::create(engine::MoveBy::create(0.5f, engine::Vec2(0, 30)),
+                                                engine::FadeOut::create(0.5f), engine::RemoveSelf::create()));
+}
+
+void NetFlyGameLayer::winShown(int colour) {
+    const int seat = G::ScreenSeat(colour, m_match.ownColour());
+    const int place = m_match.placeOf(colour);
+    if (place == 0 || place == 1) {
+        if (auto* rank = engine::ui::Helper::seekWidgetByName(m_widget, fmt("Image_rank_%d", place))) {
+            const G::Point at = G::RankPosition(seat);
+            rank->setPosition(engine::Vec2(at.x, at.y));
+            rank->setVisible(true);
+        }
+    }
+    if (m_match.variant() != G::FIGHT) return;
+    auto* bar = engine::ui::Helper::seekWidgetByName(m_widget, fmt("Image_bar_%d", seat < 0 ? 0 : seat));
+    engine::Sprite* win = engine::Sprite::create("NetFlyGameLayer/Fight_Win/Fight_Win_1.png");
+    engine::Animation* anim = engine::AnimationCache::getInstance()->getAnimation("net_fly_win");
+    if (!win || !anim) return;
+    win->setName("net_fly_win_anim");
+    win->setPosition((bar ? bar->getPosition() : engine::Vec2(360, 713)) - engine::Vec2(0, 35));
+    m_widget->addChild(win, 6);
+    win->runAction(engine::Sequence::create(engine::CallFunc::create([this] { sound(NetFlyMatch::SOUND_FIGHT, 7); }),
+                                            engine::Animate::create(anim), engine::RemoveSelf::create()));
+}
+
+void NetFlyGameLayer::gameStarted() {
+    for (int s = 0; s < 4; ++s)
+        for (int lamp = 0; lamp < 3; ++lamp)
+            if (auto* w = dynamic_cast<engine::ui::ImageView*>(
+                    engine::ui::Helper::seekWidgetByName(m_widget, fmt("Image_timeOut_%d_%d", lamp, s))))
+                w->loadTexture("NetFlyGameLayer/imgTimeOutLight.png");
+    if (m_match.variant() == G::FIGHT) initUserStrikeUI();
+}
+
+void NetFlyGameLayer::initUserStrikeUI() {
+    for (int s = 0; s < 4; ++s) {
+        const int colour = m_match.colourOfSeat(s);
+        const int seat = G::ScreenSeat(colour, m_match.ownColour());
+        if (seat < 0) continue;
+        if (auto* bar = dynamic_cast<engine::ui::ImageView*>(engine::ui::Helper::seekWidgetByName(m_widget, fmt("Image_bar_%d", seat)))) {
+            bar->loadTexture(fmt("NetFlyGameLayer/fight_UI/bar_%d.png", colour));
+            bar->setVisible(true);
+        }
+        if (auto* p = dynamic_cast<engine::ui::ImageView*>(engine::ui::Helper::seekWidgetByName(m_widget, fmt("Image_showPlane_%d", seat)))) {
+            p->loadTexture(fmt("NetFlyGameLayer/fight_UI/showPlane_%d.png", colour));
+            p->setVisible(true);
+        }
+    }
+    refreshStrikeNum();
+}
+
+void NetFlyGameLayer::refreshStrikeNum() {
+    if (m_match.variant() != G::FIGHT) return;
+    for (int c = 0; c < 2; ++c) labelText(fmt("AtlasLabel_hasStrikeNum_%d", c), std::to_string(m_match.logic().getStrikeNum(c)));
 }
 
 void NetFlyGameLayer::gameOver() {

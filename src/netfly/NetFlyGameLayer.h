@@ -51,6 +51,21 @@ public:
     void goldLabels() override;
     void gameOver() override;
     void timeoutLamps(int colour, int count) override;
+    void hint(int hint, float delay) override;
+    void sound(int list, int index) override;
+    void searching(bool on) override;
+    void goldChange(int colour, int amount) override;
+    void winShown(int colour) override;
+    void gameStarted() override;
+
+    // The animations of the match, made once into the engine's animation cache.
+    static void BuildAnimations();
+    // The trail of a bought skin on a plane sprite (classic and Ludo): false, and nothing added,
+    // for a skin without a trail or without its animation.
+    static bool RunPlaneTexiao(engine::Sprite* plane, int skin, int variant);
+    static void RemovePlaneTexiao(engine::Sprite* plane);
+    // The pop-up opening (scales in with a small bounce) or closing (scales out and removes).
+    static void RunPopupAction(engine::Node* node, bool open);
 
 private:
     bool onTouchBegan(engine::Touch* touch, engine::Event* event);
@@ -67,6 +82,26 @@ private:
     void labelText(const std::string& name, const std::string& text);
     // Opened on its own (no lobby before it): connect, log in as a guest and enter the room.
     void enterOnItsOwn(float dt);
+    // The step player: one step of the road, then itself again after the step's duration.
+    void planeMoveOne();
+    void stopMoveSche();
+    void endOfMove();
+    void checkIsStrikeAndAction(const net_plane_road& step);
+    void showHitAnima(engine::Sprite* struck);
+    void showShootAnima(engine::Sprite* moving, const std::vector<engine::Sprite*>& struck, engine::Vec2 boomAt);
+    void turnPlane(int colour, int plane, int direction);
+    void setPlaneUIWhenCoincide();
+    void showRing(int colour, float secondsLeft);
+    void refreshStrikeNum();
+    void initUserStrikeUI();
+    void showHead(int seat, const player_info& player, int headNumber);
+
+    // The move on screen.
+    std::vector<net_plane_road> m_road;
+    std::vector<net_plane_info> m_struck;
+    size_t m_step = 0;
+    int m_moveColour = -1;
+    int m_movePlane = -1;
 
     NetFlyMatch m_match;
     engine::ui::Widget* m_widget = nullptr;

@@ -6,6 +6,7 @@
 #include "common/PUB_Time.h"
 #include "engine/UserDefault.h"
 #include "netfly/NetFlyBoardGeometry.h"
+#include "netfly/NetFlyMoveSteps.h"
 #include "netfly/NetFlyProtocol.h"
 #include "netfly/UserInfoManager.h"
 
@@ -292,7 +293,7 @@ void NetFlyMatch::gameStart(const GameStart& g) {
     m_screen->boardDressed(ownColour());
     m_screen->planesPlaced();
     for (int s = 0; s < 4; ++s)
-        if (m_colourBySeat[s] >= 0) m_screen->goldChange(m_colourBySeat[s], -g.entryFee);
+        if (m_colourBySeat[s] >= 0) changeGold(m_colourBySeat[s], -g.entryFee);
     m_state = TURN_STARTED;
     m_screen->gameStarted();
     m_screen->searching(false);
@@ -431,9 +432,29 @@ void NetFlyMatch::showWinAndCalGold() {
         m_screen->winShown(m_winColour);
     // A colour without a place gets no gold shown at all.
     const int place = placeOf(m_winColour);
-    if (place >= 0) m_screen->goldChange(m_winColour, PlaceGold(m_variant, place));
+    if (place >= 0) changeGold(m_winColour, PlaceGold(m_variant, place));
     m_winColour = -1;
 }
+
+int NetFlyMatch::changeGold(int colour, int amount) {
+    const int slot = slotOfColour(colour);
+    if (colour < 0 || amount == 0 || slot < 0) return 0;
+    player_info& p = m_players[slot];
+    if (amount < 0) {
+        // Nobody loses more than he holds.
+        const int64_t held = p.gold > 0 ? p.gold : 0;
+        if (-static_cast<int64_t>(amount) > held) amount = -static_cast<int>(held);
+    } else if (resultOfSeat(seatOfColour(colour)) == 2) {
+        return 0;
+    }
+    p.gold += amount;
+    if (colour == ownColour()) store()->setUserGold(static_cast<int>(p.gold & 0xFFFFFFFF));
+    m_screen->goldLabels();
+    m_screen->goldChange(colour, amount);
+    return amount;
+}
+
+float NetFlyMatch::RingRedDelay(float secondsLeft) { return secondsLeft > 8 ? secondsLeft - 8 : 0; }
 
 // ---- the roll and the choice ----
 
@@ -590,6 +611,8 @@ void NetFlyMatch::planeAction(int colour, int plane, int action) {
     m_logic.saveLastPos();
     m_logic.initActionRoad();
     const std::vector<net_plane_info> struck = m_logic.planeAction(colour, plane, action);
+    // A six stopped on a blockade: the next roll of this colour moves the same plane.
+    if (NetFlyMoveSteps::ForcesPlane(m_variant, m_logic.getActionRoad())) m_forced = plane;
     const int skin = own ? ownPlaneSkin() : planeSkinOfSeat(seatOfColour(colour));
     m_screen->moveStarted(colour, plane, skin, m_logic.getActionRoad(), struck);
 }

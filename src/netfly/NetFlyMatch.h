@@ -120,6 +120,13 @@ public:
     void setLeaving(bool leaving) { m_leaving = leaving; }
     bool leaving() const { return m_leaving; }
 
+    // A gold change of a colour's player, shown: a loss capped at the gold held, no gain for a
+    // colour put out; the own gold goes to the user store. The amount applied.
+    int changeGold(int colour, int amount);
+    // The timer ring turns red this long after a turn start with secondsLeft.
+    static float RingRedDelay(float secondsLeft);
+    int forcedPlane() const { return m_forced; }
+
     // The gold a place is shown in the variant; 0 for no place (-1) or past the fourth.
     static int PlaceGold(int variant, int place);
     // The place of a colour in the finishing order; -1 for none.

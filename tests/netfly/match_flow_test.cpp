@@ -360,3 +360,45 @@ TEST_F(MatchFlow, AMoveStillQueuedWhenTheMatchEndsHereIsNotPlayed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MatchFlow, AGoldLossIsCappedAtTheGoldHeldAndAColourPutOutGainsNothing) {
+    startGame();
+    // Yellow holds 3001.
+    EXPECT_EQ(match.changeGold(1, -5000), -3001);
+    EXPECT_EQ(match.slot(1).gold, 0);
+    EXPECT_EQ(match.changeGold(1, -10), 0) << "nothing left to lose";
+    result(2, 2, {});
+    EXPECT_EQ(match.changeGold(2, 500), 0);
+    EXPECT_EQ(match.changeGold(0, 700), 700);
+    EXPECT_EQ(UserInfoManager::GetInstance()->getUserGold(), 3700) << "the own gold is the store's";
+}
+
+TEST_F(MatchFlow, ASixStoppedOnABlockadeForcesThatPlaneOnTheNextRoll) {
+    startGame();
+    NetFlyGameLogic& b = match.logic();
+    b.getPlane(0, 0)->setPos(15);
+    b.getPlane(0, 1)->setPos(30);
+    // Two yellow planes on the cell red reaches three cells on.
+    const int cell = flyPlane::MapPosOf(0, 18, 0);
+    int yellow = -1;
+    for (int q = 2; q <= 50; ++q)
+        if (flyPlane::MapPosOf(1, q, 0) == cell) yellow = q;
+    ASSERT_GT(yellow, 0);
+    b.getPlane(1, 0)->setPos(yellow);
+    b.getPlane(1, 1)->setPos(yellow);
+    turnStart(0, 6);
+    ownRoll();
+    match.tapPlane(0);
+    ASSERT_EQ(match.logic().getActionRoad().back().result, NetFlyGameLogic::RESULT_SIX_ON_BLOCKADE);
+    EXPECT_EQ(match.forcedPlane(), 0);
+    match.moveEnded();
+    turnStart(0, 2);
+    const size_t before = screen.moves.size();
+    ownRoll();
+    ASSERT_EQ(screen.moves.size(), before + 1) << "no choice: the forced plane moves at once";
+    EXPECT_EQ(screen.moves.back(), std::make_pair(0, 0));
+}
+
+}  // namespace

@@ -278,6 +278,7 @@ bool FakeMatchTable::playMatch() {
     for (int s = 0; s < 4; ++s) start[1 + s] = static_cast<uint8_t>(s);
     put32(start, 72, setup.entryFee);
     send({GamePayload(0x9023, start)});
+    int firstDie = 0;
     if (setup.preset) {
         Bytes resync(40, 0);
         for (int c = 0; c < 4; ++c)
@@ -286,8 +287,10 @@ bool FakeMatchTable::playMatch() {
                 board.getPlane(c, p)->setPos(pos);
                 resync[4 * c + p] = static_cast<uint8_t>(pos);
             }
+        // The resync starts the first turn itself, with its die.
+        firstDie = roll();
         put32(resync, 32, 0);
-        put32(resync, 36, 1);
+        put32(resync, 36, firstDie);
         send({GamePayload(0x9073, resync)});
     }
     mirror();
@@ -301,7 +304,7 @@ bool FakeMatchTable::playMatch() {
 
     int colour = 0;
     int turns = 0;
-    int carriedDie = 0;  // a turn begun by a timeout message
+    int carriedDie = firstDie;  // a turn begun by a timeout or the resync
     while (turns++ < kMaxTurns) {
         const int die = carriedDie ? carriedDie : roll();
         if (!carriedDie) {
