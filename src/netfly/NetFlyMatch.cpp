@@ -115,7 +115,19 @@ void NetFlyMatch::handle(uint16_t id, const uint8_t* data, int length) {
         return deskPlayers(data, length);
     case P::MSG_DESK_LEFT: {
         int32_t userId;
-        if (DecodeUserId(data, length, &userId)) m_screen->playerLeft(userId);
+        if (DecodeUserId(data, length, &userId)) playerLeft(userId);
+        return;
+    }
+    case P::MSG_SNAPSHOT: {
+        call_recome_gameInfo snap;
+        if (!DecodeSnapshot(data, length, &snap)) return;
+        m_screen->snapshotArrived();
+        handleCutReline(snap);
+        m_playing = false;
+        m_ready = false;
+        m_queue.clear();
+        queueChanged();
+        m_state = WAITING;
         return;
     }
     case P::MSG_GAME_START: {
@@ -410,12 +422,10 @@ void NetFlyMatch::playerResult(const PlayerResult& r) {
     m_hideColour = r.colour;
     if ((m_state == TURN_STARTED || m_state == TURN_DONE) && allOver()) {
         showWinAndCalGold();
-        m_state = ENDED;
-        m_screen->gameOver();
+        gameOver();
     } else if (r.colour == ownColour() && r.kind == 2) {
         showWinAndCalGold();
-        m_state = ENDED;
-        m_screen->gameOver();
+        gameOver();
     } else if (r.kind == 2 && r.colour >= 0 && r.colour < 4) {
         const int place = placeOf(r.colour);
         m_screen->putOut(r.colour, place < 2 ? place : -1);
@@ -455,6 +465,86 @@ int NetFlyMatch::changeGold(int colour, int amount) {
 }
 
 float NetFlyMatch::RingRedDelay(float secondsLeft) { return secondsLeft > 8 ? secondsLeft - 8 : 0; }
+
+bool NetFlyMatch::gameOver() {
+    const int kind = resultOfSeat(m_ownSeat);
+    if (kind == 0) return false;
+    m_state = ENDED;
+    if (kind == 2) m_out = true;
+    m_screen->gameOver();
+    return true;
+}
+
+void NetFlyMatch::playerLeft(int32_t userId) {
+    m_screen->cancelStatusQuery();
+    if (userId == ownUserId()) {
+        m_out = true;
+        if (m_leaving || m_state == WAITING) m_screen->lobby();
+        return;
+    }
+    if (userId <= 0 || m_state == ENDED) return;
+    for (int i = 0; i < 4; ++i) {
+        player_info& p = m_players[i];
+        if (p.userId != userId) continue;
+        if (m_state == WAITING) {
+            m_screen->playerGone(i, p);
+            p = player_info();
+        } else {
+            const int colour = colourOfSeat(p.seat);
+            const int place = placeOf(colour);
+            if (colour >= 0) m_screen->putOut(colour, place < 2 ? place : -1);
+        }
+    }
+}
+
+void NetFlyMatch::handleCutReline(const call_recome_gameInfo& snap) {
+    m_screen->stopActions();
+    m_screen->searching(false);
+    const int count = std::max(0, std::min(4, static_cast<int>(snap.playerCount)));
+    m_playerCount = count;
+    m_logic.setPlayerNum(count);
+    for (int i = 0; i < count; ++i) {
+        const int colour = snap.colour[i];
+        m_colourBySeat[i] = colour >= 0 && colour < 4 ? colour : -1;
+        m_headPicture[i] = snap.headPicture[i];
+        m_planeSkin[i] = snap.planeSkin[i];
+        m_headFrame[i] = snap.headFrame[i];
+        m_diceSkin[i] = snap.diceSkin[i];
+        m_logic.setStrikeNum(i, snap.strikes[i]);
+    }
+    const int own = m_ownSeat & 3;
+    m_planeSkin[own] = ownPlaneSkin();
+    m_headPicture[own] = settings()->getIntegerForKey(kDefaultHeadKey, 0);
+    m_diceSkin[own] = ownDiceSkin();
+    m_headFrame[own] = store()->getCurUsingGoodsID(UserInfoManager::GOODS_TYPE_HEAD_FRAME);
+    m_logic.setPlayerColor(m_colourBySeat);
+    for (int c = 0; c < 4; ++c)
+        for (int p = 0; p < 4; ++p) {
+            flyPlane* plane = m_logic.getPlane(c, p);
+            if (!plane) continue;
+            plane->setPos(0);
+            plane->move(std::min<int>(snap.position[c][p], 57));
+        }
+    m_result = PlayerResult();
+    for (int i = 0; i < 4; ++i) m_resultBySeat[i] = 0;
+    for (int k = 0; k < 4; ++k) m_result.order[k] = snap.order[k] < 4 ? snap.order[k] : -1;
+    m_screen->boardDressed(ownColour());
+    m_screen->planesPlaced();
+    for (int k = 0; k < 4; ++k) {
+        const int colour = m_result.order[k];
+        if (colour < 0) continue;
+        const int seat = seatOfColour(colour);
+        if (seat >= 0) m_resultBySeat[seat] = 1;
+        m_screen->placed(colour, k);
+    }
+    m_secondsLeft = static_cast<float>(std::max(0, std::min(16, static_cast<int>(snap.secondsLeft))));
+    for (int i = 0; i < 4; ++i) {
+        m_timeouts[i] = std::max(0, std::min(3, static_cast<int>(snap.timeouts[i])));
+        const int colour = colourOfSeat(i);
+        if (colour >= 0) m_screen->timeoutLamps(colour, m_timeouts[i]);
+    }
+    m_screen->goldLabels();
+}
 
 // ---- the roll and the choice ----
 
@@ -630,11 +720,7 @@ void NetFlyMatch::moveEnded() {
     }
     showWinAndCalGold();
     m_playing = false;
-    if (allOver()) {
-        m_state = ENDED;
-        m_screen->gameOver();
-        return;
-    }
+    if (allOver() && gameOver()) return;
     m_state = TURN_DONE;
     if (m_curColour == ownColour()) m_screen->sendMatch(P::MSG_MOVE_DONE, Bytes());
     if (m_deferA[0] >= 0 && m_deferA[1] >= 0) {

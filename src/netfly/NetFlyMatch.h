@@ -74,7 +74,12 @@ public:
         virtual void roomEntered() {}
         virtual void reliefGiven() {}
         virtual void lobby() {}
-        virtual void playerLeft(int32_t /*userId*/) {}
+        virtual void playerGone(int /*slot*/, const player_info& /*player*/) {}
+        virtual void cancelStatusQuery() {}
+        // The snapshot came: the busy layer and the offline pop-up go.
+        virtual void snapshotArrived() {}
+        // A colour restored in a finishing place: its planes hidden, the badge of places 0, 1.
+        virtual void placed(int /*colour*/, int /*place*/) {}
         virtual void looksChanged() {}
     };
 
@@ -180,6 +185,10 @@ private:
     bool checkPlayerCanAction();
     void planeAction(int colour, int plane, int action);
     void showWinAndCalGold();
+    // The match has ended here when the own seat has a result; false while it has none.
+    bool gameOver();
+    void playerLeft(int32_t userId);
+    void handleCutReline(const NetFlyMatchMsgs::call_recome_gameInfo& snapshot);
     void sendChecks();
     void handleMoveMsg();
     void queueChanged() { m_queueFull = !m_queue.empty(); }

@@ -201,7 +201,9 @@ TEST_F(MatchFlow, OnlyEveryFourthIdleTurnStartSendsThePositionCheckAndEveryOneTh
 
 TEST_F(MatchFlow, TheEndedStateTakesOnlyPlayAgainLeavingRoomEntryAndRelief) {
     startGame();
-    result(3, 2, {1, 2, 0, 3});
+    result(0, 1, {0});
+    EXPECT_NE(match.state(), NetFlyMatch::ENDED) << "the others still play";
+    result(3, 2, {0, 1, 2, 3});
     ASSERT_EQ(match.state(), NetFlyMatch::ENDED);
     // Each of these would change the state or the turn if it were taken.
     turnStart(2, 4);

@@ -1,5 +1,6 @@
 #include "support/FakeMatchTable.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
@@ -74,7 +75,7 @@ void FakeMatchTable::Configure(const MatchSetup& setup, int32_t clientUserId, co
 
 void FakeMatchTable::Enter(int32_t roomId) {
     std::lock_guard<std::mutex> guard(m_mutex);
-    m_setup.room = roomId;
+    if (!m_inMatch) m_setup.room = roomId;
     if (m_thread.joinable()) {
         m_events.push_back({0xA040, Bytes()});
         m_wake.notify_all();
@@ -112,8 +113,17 @@ int FakeMatchTable::Position(int colour, int plane) const {
 bool FakeMatchTable::waitFor(const std::vector<uint16_t>& ids, int ms, Event* out) {
     std::unique_lock<std::mutex> lock(m_mutex);
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    const bool entryAwaited = std::find(ids.begin(), ids.end(), 0xA040) != ids.end();
     for (;;) {
         if (m_stop) return false;
+        if (!entryAwaited && m_inMatch) {
+            auto entry = std::find_if(m_events.begin(), m_events.end(), [](const Event& e) { return e.id == 0xA040; });
+            if (entry != m_events.end()) {
+                m_events.erase(entry);
+                reenter(lock);
+                continue;
+            }
+        }
         for (auto it = m_events.begin(); it != m_events.end(); ++it) {
             for (uint16_t id : ids)
                 if (it->id == id) {
@@ -150,29 +160,59 @@ int FakeMatchTable::roll() {
 
 void FakeMatchTable::send(const std::vector<Bytes>& payloads) { m_push(payloads); }
 
+std::vector<Bytes> FakeMatchTable::entryFrames() const {
+    Bytes desk(364 * 4, 0);
+    for (int seat = 0; seat < 4; ++seat) {
+        const Bytes r = seat == 0 ? playerRecord(m_clientId, m_setup.deskId, 0, m_clientGold, m_clientName)
+                                  : playerRecord(9000 + seat, m_setup.deskId, seat, m_setup.computerGold,
+                                                 "robot" + std::to_string(seat));
+        std::copy(r.begin(), r.end(), desk.begin() + 364 * seat);
+    }
+    return {GamePayload(0xA041), DeskEnteredBody(m_setup.room, m_setup.deskId, m_clientId, "K7DESK"),
+            GamePayload(0x4011, desk)};
+}
+
+void FakeMatchTable::reenter(std::unique_lock<std::mutex>& lock) {
+    // What the client sent before it lost the link belongs to the turn it no longer plays.
+    m_events.erase(std::remove_if(m_events.begin(), m_events.end(),
+                                  [](const Event& e) { return e.id == 0x9026 || e.id == 0x9028 || e.id == 0x9074; }),
+                   m_events.end());
+    std::vector<Bytes> frames = entryFrames();
+    Bytes snap(184, 0);
+    snap[96] = 4;
+    for (int s = 0; s < 4; ++s) snap[97 + s] = static_cast<uint8_t>(s);
+    for (int c = 0; c < 4; ++c)
+        for (int p = 0; p < 4; ++p) snap[105 + 4 * c + p] = static_cast<uint8_t>(m_positions[c][p]);
+    snap[121] = 16;
+    for (int s = 0; s < 4; ++s) {
+        snap[126 + s] = static_cast<uint8_t>(m_board ? m_board->getStrikeNum(s) : 0);
+        snap[130 + s] = m_order[s] >= 0 ? static_cast<uint8_t>(m_order[s]) : 0xFF;
+    }
+    frames.push_back(GamePayload(0x9050, snap));
+    Bytes t(3, 0);
+    t[0] = static_cast<uint8_t>(m_turnColour);
+    t[1] = static_cast<uint8_t>(m_turnDie);
+    t[2] = 16;
+    frames.push_back(GamePayload(0x9025, t));
+    lock.unlock();
+    send(frames);
+    m_log("table: re-entry answered with the snapshot");
+    lock.lock();
+}
+
 void FakeMatchTable::run() {
-    MatchSetup setup;
     int32_t clientId;
-    std::string clientName;
-    int64_t clientGold;
     {
         std::lock_guard<std::mutex> guard(m_mutex);
-        setup = m_setup;
         clientId = m_clientId;
-        clientName = m_clientName;
-        clientGold = m_clientGold;
     }
     for (;;) {
-        std::vector<Bytes> players;
-        Bytes desk(364 * 4, 0);
-        for (int seat = 0; seat < 4; ++seat) {
-            const Bytes r = seat == 0 ? playerRecord(clientId, setup.deskId, 0, clientGold, clientName)
-                                      : playerRecord(9000 + seat, setup.deskId, seat, setup.computerGold,
-                                                     "robot" + std::to_string(seat));
-            std::copy(r.begin(), r.end(), desk.begin() + 364 * seat);
+        std::vector<Bytes> entry;
+        {
+            std::lock_guard<std::mutex> guard(m_mutex);
+            entry = entryFrames();
         }
-        send({GamePayload(0xA041), DeskEnteredBody(setup.room, setup.deskId, clientId, "K7DESK"),
-              GamePayload(0x4011, desk)});
+        send(entry);
         bool again = true;
         while (again) {
             if (!playMatch()) return;
@@ -259,6 +299,19 @@ bool FakeMatchTable::playMatch() {
     const int planes = variant == 1 ? 3 : 4;
     NetFlyGameLogic board;
     board.init();
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        m_board = &board;
+        m_inMatch = true;
+    }
+    struct Leave {
+        FakeMatchTable* t;
+        ~Leave() {
+            std::lock_guard<std::mutex> guard(t->m_mutex);
+            t->m_board = nullptr;
+            t->m_inMatch = false;
+        }
+    } leave{this};
     board.setGameModel(variant);
     board.setPlayerNum(4);
     const int colours[4] = {0, 1, 2, 3};
@@ -307,6 +360,11 @@ bool FakeMatchTable::playMatch() {
     int carriedDie = firstDie;  // a turn begun by a timeout or the resync
     while (turns++ < kMaxTurns) {
         const int die = carriedDie ? carriedDie : roll();
+        {
+            std::lock_guard<std::mutex> guard(m_mutex);
+            m_turnColour = colour;
+            m_turnDie = die;
+        }
         if (!carriedDie) {
             {
                 std::lock_guard<std::mutex> guard(m_mutex);

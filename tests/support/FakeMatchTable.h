@@ -20,6 +20,8 @@
 
 #include "support/FakeFramePeer.h"
 
+class NetFlyGameLogic;
+
 namespace support {
 
 struct MatchSetup {
@@ -54,7 +56,8 @@ public:
     FakeMatchTable& operator=(const FakeMatchTable&) = delete;
 
     void Configure(const MatchSetup& setup, int32_t clientUserId, const std::string& clientName, int64_t clientGold);
-    // The client's room entry: the desk starts (once).
+    // The client's room entry: the desk starts (once). During a match it is a re-entry after a
+    // lost connection, answered with the desk, the snapshot 0x9050 and the running turn's start.
     void Enter(int32_t roomId);
     // A match message of the client (body after the application header, prefix included).
     void Take(uint16_t id, const Bytes& body);
@@ -71,6 +74,9 @@ private:
         Bytes body;
     };
     void run();
+    // Under m_mutex, from a wait of the desk thread: the answer to a re-entry.
+    void reenter(std::unique_lock<std::mutex>& lock);
+    std::vector<Bytes> entryFrames() const;
     bool playMatch();
     // The next client event among ids, waiting at most ms; false on timeout or stop.
     bool waitFor(const std::vector<uint16_t>& ids, int ms, Event* out);
@@ -99,7 +105,11 @@ private:
     int m_positions[4][4] = {};
     std::thread m_thread;
 
-    // The desk thread's own.
+    // The desk thread's own (read by reenter, which runs on that thread too).
+    bool m_inMatch = false;
+    NetFlyGameLogic* m_board = nullptr;
+    int m_turnColour = 0;
+    int m_turnDie = 1;
     int m_order[4] = {-1, -1, -1, -1};
     int m_placed = 0;
     int m_sixes[4] = {};
