@@ -408,11 +408,56 @@ def layout(fight):
             ox, oy = LUDO_YARD_OFFSET[p]
             kids.append(image("Image_plane_init_pos_%d_%d" % (c, p), (yx + ox, yy + oy)))
     kids += seat_widgets()
+    kids.append(button(70, (660, 1240), "", PICS + "/btnLeave.png"))
+    kids.append({"class": "Button", "name": "Button_talk", "position": [60, 1240], "normal": PICS + "/btnTalk.png",
+                 "visible": False})
     if fight:
         kids += strike_widgets()
     root = {"class": "Layout", "name": "Panel_root", "size": [720, 1280], "backgroundColor": [36, 86, 120],
             "children": kids}
     return {"version": 1, "generatedBy": "tools/gen_netfly_boards.py", "root": root}
+
+
+def button(tag, pos, title, picture="NetFlyGameLayer/btnPopup.png"):
+    return {"class": "Button", "name": "Button_%d" % tag, "tag": tag, "position": list(pos), "normal": picture,
+            "title": title, "titleFontSize": 30}
+
+
+def panel_layout(kids, size=(600, 420), centre=(360, 640)):
+    frame = {"class": "Layout", "name": "Panel_frame", "anchor": [0.5, 0.5], "position": list(centre),
+             "size": list(size), "backgroundColor": [250, 240, 214], "children": kids}
+    root = {"class": "Layout", "name": "Panel_root", "size": [720, 1280], "children": [frame]}
+    return {"version": 1, "generatedBy": "tools/gen_netfly_boards.py", "root": root}
+
+
+def offline_layout():
+    return panel_layout([label("Label_offline", (300, 300), "Offline", 36),
+                         button(20, (160, 110), "Reconnect"), button(21, (440, 110), "Leave")])
+
+
+def left_layout():
+    return panel_layout([label("Label_left", (300, 300), "Leave the match?", 36),
+                         button(6, (160, 110), "Stay"), button(7, (440, 110), "Leave")])
+
+
+def end_layout(timed_out):
+    kids = []
+    if timed_out:
+        kids.append(label("Label_outTime", (300, 560), "Timed out", 40))
+    else:
+        kids.append(image("Image_120", (300, 640), "NetFlyEndLayer/imgRankBottom.png"))
+        for k in range(4):
+            y = 560 - 90 * k
+            kids.append(image("Image_msgBottom_%d" % k, (300, y), "NetFlyEndLayer/imgMsgBottom.png"))
+            kids.append(image("Image_31_%d" % k, (80, y), "NetFlyEndLayer/imgUserRank_%d.png" % k))
+            kids.append(image("Image_playerPlane_%d" % k, (170, y)))
+            kids.append(label("Label_playerName_%d" % k, (330, y), "", 28))
+            kids.append(image("Image_gold_%d" % k, (450, y), "NetFlyEndLayer/imgGold.png", visible=k < 2))
+            kids.append(label("Label_addGold_%d" % k, (520, y), "", 28))
+    kids.append({"class": "Layout", "name": "Panel_6", "tag": 6, "anchor": [0.5, 0.5], "position": [300, 110],
+                 "size": [560, 120]})
+    kids += [button(11, (110, 110), "Share"), button(12, (300, 110), "Again"), button(13, (490, 110), "Leave")]
+    return panel_layout(kids, (600, 760), (360, 700))
 
 
 def dump(doc):
@@ -433,6 +478,7 @@ PLACEHOLDERS = [("imgInitHead.png", 88, 88), ("imgHead_gray.png", 100, 100), ("i
                 ("imgRank_1.png", 60, 60), ("Bg1.png", 720, 1280), ("fight_UI/Fight_ShootBox.png", 80, 80),
                 ("fight_UI/FlyShoot.png", 20, 40)]
 PLACEHOLDERS += [("imgHead_%d.png" % c, 100, 100) for c in range(4)]
+PLACEHOLDERS += [("btnPopup.png", 220, 90), ("btnLeave.png", 80, 80), ("btnTalk.png", 80, 80)]
 PLACEHOLDERS += [("fight_UI/bar_%d.png" % c, 200, 24) for c in range(4)]
 PLACEHOLDERS += [("fight_UI/showPlane_%d.png" % c, 40, 40) for c in range(4)]
 PLACEHOLDERS += [("fightFly/jmp_%d_%d.png" % (c, d), 48, 48) for c in range(4) for d in range(4)]
@@ -446,6 +492,9 @@ OTHER_PLACEHOLDERS = ([("diceAnimation/%d/dice_anim_%d.png" % (k, i), 120, 120)
                       [("planeAnimation/%d/plane_anim_%d.png" % (k, i), 40, 40)
                        for k, n in zip(range(1, 6), (1, 1, 1, 13, 7)) for i in range(1, n + 1)] +
                       [("NetFlyUserHead/head_boy_%d.png" % i, 88, 88) for i in range(5)] +
+                      [("NetFlyEndLayer/imgRankBottom.png", 560, 100), ("NetFlyEndLayer/imgMsgBottom.png", 560, 80),
+                       ("NetFlyEndLayer/imgGold.png", 48, 48), ("common/process.png", 96, 96)] +
+                      [("NetFlyEndLayer/imgUserRank_%d.png" % k, 64, 64) for k in range(4)] +
                       [("NetFlyUserHead/head_girl_%d.png" % i, 88, 88) for i in range(5)])
 
 
@@ -460,7 +509,11 @@ def placeholder_list():
 def main():
     check = "--check" in sys.argv[1:]
     stale = []
-    files = {"NetFlyPlaceholders.txt": placeholder_list(),"NetFlyGameLayerUI_1.json": dump(layout(False)).encode(),
+    files = {"NetFlyPlaceholders.txt": placeholder_list(),
+             "NetFlyPopupLayer_offline.json": dump(offline_layout()).encode(),
+             "NetFlyLeftPopupLayer_1.json": dump(left_layout()).encode(),
+             "NetFlyEndLayerUI_2.json": dump(end_layout(False)).encode(),
+             "NetFlyEndLayerUI_outTime.json": dump(end_layout(True)).encode(),"NetFlyGameLayerUI_1.json": dump(layout(False)).encode(),
              "NetFlyGameLayerFightUI_1.json": dump(layout(True)).encode()}
     with tempfile.TemporaryDirectory() as tmp:
         for name, surf in pictures().items():

@@ -19,11 +19,21 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
 #include "netfly/NetFlyBoardGeometry.h"
+#include "netfly/NetFlyEndLayer.h"
+#include "netfly/NetFlyMatchMsgs.h"
 #include "netfly/NetFlyMoveSteps.h"
 #include "netfly/NetFlyProtocol.h"
 #include "netfly/NetMsgManager.h"
 #include "netfly/UserInfoManager.h"
+#include "common/QuenzilAd.h"
+#include "common/Stat.h"
+#include "engine/Director.h"
+#include "engine/ui/Button.h"
 #include "shell/AudioHelper.h"
+#include "shell/CStartScene.h"
+#include "shell/XMLFileUnit.h"
+#include "common/QuenzilCommon.h"
+#include "shell/ShareRewards.h"
 #include "shell/LanguageCodes.h"
 #include "shell/MyUserHelper.h"
 
@@ -72,6 +82,10 @@ bool NetFlyGameLayer::init() {
     setGameWidget();
     if (!m_widget) return false;
     setBoard();
+    if (auto* leave = dynamic_cast<engine::ui::Button*>(engine::ui::Helper::seekWidgetByTag(m_widget, 70)))
+        leave->addTouchEventListener([this](engine::Ref*, engine::ui::Widget::TouchEventType type) {
+            if (type == engine::ui::Widget::TouchEventType::ENDED) touchButton(70);
+        });
     auto* listener = engine::EventListenerTouchOneByOne::create();
     listener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
     listener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
@@ -126,6 +140,8 @@ void NetFlyGameLayer::onEnter() {
     NetMsgManager::GetInstance()->SetMsgProcessObj(this);
     m_match.startPacing();
     scheduleUpdate();
+    Stat_GameStartTime();
+    QuenzilAd::showBanner(1);
     if (store()->getUserID() <= 0) {
         m_loggingIn = true;
         NetMsgManager::GetInstance()->ConnectToServer();
@@ -135,6 +151,10 @@ void NetFlyGameLayer::onEnter() {
 
 void NetFlyGameLayer::onExit() {
     unschedule("net_fly_enter");
+    QuenzilAd::hideBanner();
+    static const char* const kStat[] = {"lianji_Wuq_Jingdian", "lianji_Wuq_Fight", "lianji_Wuq_Ludo"};
+    const int v = m_match.variant();
+    Stat_GameStopTime(v >= 0 && v < 3 ? kStat[v] : kStat[0]);
     NetMsgManager::GetInstance()->SetMsgProcessObj(nullptr);
     engine::Layer::onExit();
 }
@@ -172,7 +192,178 @@ int NetFlyGameLayer::HandleNetMsg(unsigned short id, char* data, int length) {
     return 0;
 }
 
-void NetFlyGameLayer::HandleUserOffLine() { engine::log("NetFly: offline (busy layer and offline pop-up not built)"); }
+void NetFlyGameLayer::HandleUserOffLine() {
+    engine::log("NetFly: connection lost");
+    createProcess();
+}
+
+static engine::Node* sceneOf(engine::Node* layer) { return layer->getParent() ? layer->getParent() : layer; }
+
+void NetFlyGameLayer::createProcess() {
+    engine::Node* scene = sceneOf(this);
+    if (!scene->getChildByName("Net_fly_home_cant_touch_layer")) {
+        auto* busy = engine::LayerColor::create(engine::Color4B(0, 0, 0, 0));
+        busy->setName("Net_fly_home_cant_touch_layer");
+        auto* swallow = engine::EventListenerTouchOneByOne::create();
+        swallow->setSwallowTouches(true);
+        swallow->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
+        busy->getEventDispatcher()->addEventListenerWithSceneGraphPriority(swallow, busy);
+        if (engine::Sprite* wheel = engine::Sprite::create("common/process.png")) {
+            wheel->setName("Go_wait_process");
+            wheel->setPosition(360, 640);
+            busy->addChild(wheel, 4);
+            wheel->runAction(engine::RepeatForever::create(engine::RotateBy::create(1.5f, -360.0f)));
+        }
+        scene->addChild(busy, 10);
+    }
+    scheduleOnce([this](float) { removeProcess(); }, 10.0f, "net_fly_remove_process");
+}
+
+void NetFlyGameLayer::removeProcess() {
+    sceneOf(this)->removeChildByName("Net_fly_home_cant_touch_layer");
+    unschedule("net_fly_when_connect");
+    showOfflineLayer();
+}
+
+void NetFlyGameLayer::showOfflineLayer() {
+    store()->setISConnectServer(false);
+    engine::Node* scene = sceneOf(this);
+    if (scene->getChildByName("net_fly_offline_layer")) return;
+    auto* offline = engine::LayerColor::create(engine::Color4B(0, 0, 0, 192));
+    offline->setName("net_fly_offline_layer");
+    auto* swallow = engine::EventListenerTouchOneByOne::create();
+    swallow->setSwallowTouches(true);
+    swallow->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
+    offline->getEventDispatcher()->addEventListenerWithSceneGraphPriority(swallow, offline);
+    if (engine::ui::Widget* w = engine::ui::GUIReader::getInstance()->widgetFromJsonFile("NetFlyPopupLayer_offline.json")) {
+        w->setName("offline_layer_widget");
+        offline->addChild(w);
+        for (int tag : {20, 21})
+            if (auto* b = dynamic_cast<engine::ui::Button*>(engine::ui::Helper::seekWidgetByTag(w, tag)))
+                b->addTouchEventListener([this, tag](engine::Ref*, engine::ui::Widget::TouchEventType type) {
+                    if (type == engine::ui::Widget::TouchEventType::ENDED) touchButton(tag);
+                });
+    }
+    scene->addChild(offline, 10);
+    RunPopupAction(offline->getChildByName("offline_layer_widget"), true);
+    engine::log("NetFly: offline pop-up");
+}
+
+void NetFlyGameLayer::reconnectGame() {
+    createProcess();
+    NetMsgManager::GetInstance()->ConnectToServer();
+    schedule(
+        [this](float) {
+            if (!store()->getISConnectServer()) return;
+            NetMsgManager::GetInstance()->SetMsgProcessObj(this);
+            unschedule("net_fly_when_connect");
+        },
+        0.01f, "net_fly_when_connect");
+}
+
+void NetFlyGameLayer::snapshotArrived() {
+    unschedule("net_fly_remove_process");
+    engine::Node* scene = sceneOf(this);
+    scene->removeChildByName("Net_fly_home_cant_touch_layer");
+    if (engine::Node* offline = scene->getChildByName("net_fly_offline_layer")) offline->removeFromParent();
+    engine::log("NetFly: snapshot restored");
+}
+
+void NetFlyGameLayer::placed(int colour, int place) {
+    planesHidden(colour);
+    if (place > 1) return;
+    if (auto* rank = engine::ui::Helper::seekWidgetByName(m_widget, fmt("Image_rank_%d", place))) {
+        const G::Point at = G::RankPosition(G::ScreenSeat(colour, m_match.ownColour()));
+        rank->setPosition(engine::Vec2(at.x, at.y));
+        rank->setVisible(true);
+    }
+}
+
+void NetFlyGameLayer::playerGone(int slot, const player_info&) {
+    labelText(fmt("Label_player_name_%d", slot), "");
+    labelText(fmt("AtlasLabel_goldNum_%d", slot), "");
+}
+
+void NetFlyGameLayer::cancelStatusQuery() { unschedule("net_fly_status"); }
+
+void NetFlyGameLayer::lobby() {
+    // The lobby scene is another screen's; the player goes home until it exists.
+    engine::log("NetFly: to the lobby (lobby scene not built)");
+}
+
+void NetFlyGameLayer::leaveRoom() {
+    const NetFlyMatchMsgs::Bytes body =
+        NetFlyMatchMsgs::EncodeLeaveDesk(store()->getUserID(), store()->getEnterRoomID(), store()->getCurDeskID());
+    sendBare(P::MSG_DESK_LEAVE, body);
+    engine::log("NetFly: leaving the desk");
+    scheduleOnce(
+        [this](float) {
+            const P::Bytes query = P::EncodeStateQuery(store()->getUserID());
+            sendBare(P::MSG_STATE_QUERY, query);
+        },
+        5.0f, "net_fly_status");
+}
+
+void NetFlyGameLayer::showLeftPopupLayer() {
+    engine::Node* scene = sceneOf(this);
+    if (scene->getChildByName("net_fly_left_popup_layer")) return;
+    auto* popup = engine::LayerColor::create(engine::Color4B(0, 0, 0, 160));
+    popup->setName("net_fly_left_popup_layer");
+    auto* swallow = engine::EventListenerTouchOneByOne::create();
+    swallow->setSwallowTouches(true);
+    swallow->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
+    popup->getEventDispatcher()->addEventListenerWithSceneGraphPriority(swallow, popup);
+    if (engine::ui::Widget* w = engine::ui::GUIReader::getInstance()->widgetFromJsonFile("NetFlyLeftPopupLayer_1.json")) {
+        popup->addChild(w);
+        for (int tag : {6, 7})
+            if (auto* b = dynamic_cast<engine::ui::Button*>(engine::ui::Helper::seekWidgetByTag(w, tag)))
+                b->addTouchEventListener([this, tag](engine::Ref*, engine::ui::Widget::TouchEventType type) {
+                    if (type == engine::ui::Widget::TouchEventType::ENDED) touchButton(tag);
+                });
+        RunPopupAction(w, true);
+    }
+    scene->addChild(popup, 10);
+}
+
+void NetFlyGameLayer::touchButton(int tag) {
+    if (ns_common::MyUserHelper::getInstance()->GetMusicSwitch() == 1) AudioPlaySound("btnPress.mp3");
+    engine::Node* scene = sceneOf(this);
+    switch (tag) {
+    case 70:
+        if (m_match.resultOfSeat(m_match.ownSeat()) != 0) {
+            gameOver();
+            m_match.setLeaving(false);
+            leaveRoom();
+        } else if (m_match.state() == NetFlyMatch::WAITING) {
+            m_match.setLeaving(true);
+            leaveRoom();
+        } else {
+            showLeftPopupLayer();
+        }
+        return;
+    case 6:
+        if (engine::Node* popup = scene->getChildByName("net_fly_left_popup_layer")) popup->removeFromParent();
+        return;
+    case 7:
+        if (m_match.out()) return lobby();
+        m_match.setLeaving(true);
+        leaveRoom();
+        return;
+    case 20:
+        if (engine::Node* offline = scene->getChildByName("net_fly_offline_layer")) offline->removeFromParent();
+        reconnectGame();
+        return;
+    case 21:
+        if (engine::Node* offline = scene->getChildByName("net_fly_offline_layer")) {
+            NetMsgManager::GetInstance()->SetMsgProcessObj(nullptr);
+            offline->removeFromParent();
+            if (engine::Scene* home = CStartScene::create()) engine::Director::getInstance()->replaceScene(home);
+        }
+        return;
+    default:
+        return;
+    }
+}
 
 int NetFlyGameLayer::sendGameData(uint16_t id, const char* body, int length) {
     return NetMsgManager::GetInstance()->sendGameData(id, body, length) == 0 ? 0 : -1;
@@ -218,6 +409,7 @@ void NetFlyGameLayer::showHead(int seat, const player_info&, int headNumber) {
 }
 
 void NetFlyGameLayer::deskCleared() {
+    closeEndLayer();
     for (int s = 0; s < 4; ++s) {
         labelText(fmt("Label_player_name_%d", s), "");
         labelText(fmt("AtlasLabel_goldNum_%d", s), "");
@@ -912,12 +1104,81 @@ void NetFlyGameLayer::refreshStrikeNum() {
 
 void NetFlyGameLayer::gameOver() {
     const int* order = m_match.finishingOrder();
-    engine::log("NetFly: game over, places %d %d %d %d (end board not built)", order[0], order[1], order[2], order[3]);
+    engine::log("NetFly: game over, places %d %d %d %d", order[0], order[1], order[2], order[3]);
+    engine::Node* scene = sceneOf(this);
+    if (engine::Node* popup = scene->getChildByName("net_fly_left_popup_layer")) popup->removeFromParent();
+    for (int c = 0; c < 4; ++c) planesHidden(c);
+    m_widget->removeChildByName("Fly_down_time");
+    removeChildByName("net_fly_hint_0");
+    removeChildByName("net_fly_hint_1");
+    if (m_dice) m_dice->setVisible(false);
+    if (auto* pointer = m_widget->getChildByName("Net_fly_point")) pointer->setVisible(false);
+    const bool putOut = m_match.resultOfSeat(m_match.ownSeat()) == 2;
+    if (!scene->getChildByName("net_fly_end_layer")) {
+        NetFlyEndLayer* end = NetFlyEndLayer::createLayer(putOut ? NetFlyEndLayer::TIMED_OUT : NetFlyEndLayer::RESULT);
+        if (end) {
+            end->setName("net_fly_end_layer");
+            end->setButtonHandler([this](int tag) { endButton(tag); });
+            if (!putOut) {
+                player_info players[4];
+                int colours[4], skins[4], kinds[4];
+                for (int i = 0; i < 4; ++i) {
+                    players[i] = m_match.slot(i);
+                    colours[i] = m_match.colourOfSeat(i);
+                    skins[i] = m_match.planeSkinOfSeat(i);
+                    kinds[i] = m_match.resultOfSeat(i);
+                }
+                end->setRank(order, m_match.ownColour(), m_match.variant(), players, colours, skins);
+                end->setPlayerOverType(kinds, colours);
+            }
+            scene->addChild(end, 2);
+        }
+    }
+}
+
+void NetFlyGameLayer::endButton(int tag) {
+    switch (tag) {
+    case NetFlyEndLayer::TAG_SHARE:
+        shareApp(-1);
+        return;
+    case NetFlyEndLayer::TAG_PLAY_AGAIN:
+        m_match.playAgain();
+        return;
+    case NetFlyEndLayer::TAG_LEAVE:
+        if (!m_match.out()) {
+            m_match.setLeaving(true);
+            leaveRoom();
+        }
+        lobby();
+        return;
+    default:
+        return;
+    }
+}
+
+void NetFlyGameLayer::closeEndLayer() {
+    if (engine::Node* end = sceneOf(this)->getChildByName("net_fly_end_layer")) RunPopupAction(end, false);
+}
+
+void NetFlyGameLayer::playAgainAccepted() {
+    QuenzilAd::showBanner(1);
+    closeEndLayer();
+}
+
+void NetFlyGameLayer::roomEntered() { closeEndLayer(); }
+
+void NetFlyGameLayer::reliefGiven() {
+    XMLFileUnit texts;
+    if (texts.init("NetFlyContent.xml")) quenzil::common::showToast(texts.getStringByKey("server_send_gold").c_str());
 }
 
 // ---- touches ----
 
-bool NetFlyGameLayer::onTouchBegan(engine::Touch*, engine::Event*) { return true; }
+bool NetFlyGameLayer::onTouchBegan(engine::Touch*, engine::Event*) {
+    const int state = m_match.state();
+    return state != NetFlyMatch::WAITING && state != NetFlyMatch::ENDED && m_match.ownColour() >= 0 &&
+           m_match.currentColour() == m_match.ownColour();
+}
 
 void NetFlyGameLayer::onTouchEnded(engine::Touch* touch, engine::Event*) {
     const engine::Vec2 at = m_widget->convertToNodeSpace(touch->getLocation());

@@ -57,6 +57,27 @@ public:
     void goldChange(int colour, int amount) override;
     void winShown(int colour) override;
     void gameStarted() override;
+    void snapshotArrived() override;
+    void placed(int colour, int place) override;
+    void playerGone(int slot, const player_info& player) override;
+    void cancelStatusQuery() override;
+    void lobby() override;
+    void playAgainAccepted() override;
+    void roomEntered() override;
+    void reliefGiven() override;
+
+    // ---- connection, leaving and the end board ----
+    void createProcess();
+    void removeProcess();
+    void showOfflineLayer();
+    void reconnectGame();
+    void leaveRoom();
+    void showLeftPopupLayer();
+    // The shared handler of the screen's buttons (leave 70, pop-ups 6, 7, 20, 21).
+    void touchButton(int tag);
+    // The end board's buttons.
+    void endButton(int tag);
+    void closeEndLayer();
 
     // The animations of the match, made once into the engine's animation cache.
     static void BuildAnimations();

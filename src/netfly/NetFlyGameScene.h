@@ -10,5 +10,7 @@ public:
     bool init() override;
     void EnterBackGround() override;
     void EnterForeGround() override;
+    // Back or backspace: the platform's exit prompt; the desk is not left.
+    void onKeyReleased(engine::EventKeyboard::KeyCode code, engine::Event* event) override;
     NetFlyGameLayer* GetGameLayer() const;
 };

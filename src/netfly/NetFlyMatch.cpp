@@ -28,12 +28,16 @@ bool isLudoSafe(int target) {
     return target > 51 || std::find(std::begin(kSafe), std::end(kSafe), target) != std::end(kSafe);
 }
 
+std::atomic<int> g_pacingThreads{0};
+
 void* pacingThread(void* arg) {
+    ++g_pacingThreads;
     NetFlyMatch* match = static_cast<NetFlyMatch*>(arg);
     while (match->pacingRunning()) {
         match->pacingStep();
         PUB_Sleep(kPacingMs);
     }
+    --g_pacingThreads;
     return nullptr;
 }
 
@@ -798,6 +802,8 @@ void NetFlyMatch::startPacing() {
 }
 
 void NetFlyMatch::stopPacing() { PUB_ExitThread(&m_thread, &m_threadRunning); }
+
+int NetFlyMatch::PacingThreads() { return g_pacingThreads.load(); }
 
 NetFlyMatch::PlayAgain NetFlyMatch::playAgain() {
     const int32_t userId = ownUserId();

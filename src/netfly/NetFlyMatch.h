@@ -116,6 +116,8 @@ public:
     void startPacing();
     void stopPacing();
     bool pacingRunning() const { return m_threadRunning.load(); }
+    // Pacing threads of all matches still running their loop.
+    static int PacingThreads();
 
     // The end board's play-again button: the relief, the room entry or 0x9042.
     enum PlayAgain { AGAIN_RELIEF = 0, AGAIN_ENTER_ROOM = 1, AGAIN_SAME_DESK = 2 };

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -401,6 +402,72 @@ TEST_F(MatchFlow, ASixStoppedOnABlockadeForcesThatPlaneOnTheNextRoll) {
     ownRoll();
     ASSERT_EQ(screen.moves.size(), before + 1) << "no choice: the forced plane moves at once";
     EXPECT_EQ(screen.moves.back(), std::make_pair(0, 0));
+}
+
+}  // namespace
+
+namespace {
+
+Bytes snapshotBody(int count, const int colours[4], const uint8_t positions[4][4], const int strikes[4],
+                   std::vector<int> order, int seconds) {
+    Bytes b(184, 0);
+    b[96] = static_cast<uint8_t>(count);
+    for (int s = 0; s < 4; ++s) b[97 + s] = static_cast<uint8_t>(colours[s]);
+    for (int c = 0; c < 4; ++c)
+        for (int p = 0; p < 4; ++p) b[105 + 4 * c + p] = positions[c][p];
+    b[121] = static_cast<uint8_t>(seconds);
+    for (int i = 0; i < 4; ++i) b[126 + i] = static_cast<uint8_t>(strikes[i]);
+    order.resize(4, 0xFF);
+    for (int k = 0; k < 4; ++k) b[130 + k] = static_cast<uint8_t>(order[k]);
+    return b;
+}
+
+class Restore : public MatchFlow {};
+
+TEST_F(Restore, TheSnapshotRebuildsTheClassicBoardPlacesAndTimeAndWaitsForTheNextTurn) {
+    startGame();
+    relay(2, 0, 0, 6);  // a move still queued from before the loss
+    const int colours[4] = {0, 1, 2, 3};
+    const uint8_t pos[4][4] = {{57, 57, 57, 57}, {3, 0, 14, 52}, {0, 0, 0, 1}, {57, 57, 57, 57}};
+    const int strikes[4] = {0, 0, 0, 0};
+    feed(0x9050, snapshotBody(4, colours, pos, strikes, {3, 0}, 9));
+    EXPECT_EQ(match.state(), NetFlyMatch::WAITING);
+    EXPECT_EQ(match.queuedMoves(), 0);
+    for (int c = 0; c < 4; ++c)
+        for (int p = 0; p < 4; ++p) EXPECT_EQ(match.logic().getPlane(c, p)->getPos(), pos[c][p]) << c << " " << p;
+    EXPECT_EQ(match.finishingOrder()[0], 3);
+    EXPECT_EQ(match.finishingOrder()[1], 0);
+    EXPECT_EQ(match.finishingOrder()[2], -1) << "0xFF is an empty place";
+    EXPECT_EQ(match.resultOfSeat(3), 1);
+    EXPECT_FLOAT_EQ(match.secondsLeft(), 9.0f);
+    turnStart(1, 4);
+    EXPECT_EQ(match.state(), NetFlyMatch::TURN_STARTED) << "the next turn start plays on";
+}
+
+TEST_F(Restore, AFightSnapshotReadsThreeStrikeCountsForThreePlayers) {
+    startGame(111);
+    const int colours[4] = {2, 0, 1, 0xFF};
+    const uint8_t pos[4][4] = {{5, 0, 9, 0}, {0, 0, 0, 0}, {12, 1, 0, 7}, {0, 0, 0, 0}};
+    const int strikes[4] = {2, 4, 1, 9};
+    feed(0x9050, snapshotBody(3, colours, pos, strikes, {}, 16));
+    EXPECT_EQ(match.logic().getPlayerNum(), 3);
+    EXPECT_EQ(match.logic().getStrikeNum(0), 2);
+    EXPECT_EQ(match.logic().getStrikeNum(1), 4);
+    EXPECT_EQ(match.logic().getStrikeNum(2), 1);
+    EXPECT_EQ(match.logic().getStrikeNum(3), 0) << "no fourth player, no fourth count";
+    EXPECT_EQ(match.colourOfSeat(3), 3) << "only the first three seats are touched";
+    EXPECT_EQ(match.logic().getPlane(2, 0)->getPos(), 12);
+}
+
+TEST(MatchPacing, TheDestructorStopsAndJoinsThePacingThread) {
+    engine::testing::TestDriver driver;
+    for (int i = 0; i < 3; ++i) {
+        auto match = std::make_unique<NetFlyMatch>();
+        match->startPacing();
+        ASSERT_TRUE(match->pacingRunning());
+        match.reset();
+        EXPECT_EQ(NetFlyMatch::PacingThreads(), 0) << "a pacing thread outlived its match";
+    }
 }
 
 }  // namespace
