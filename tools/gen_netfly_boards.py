@@ -457,7 +457,13 @@ def end_layout(timed_out):
     kids.append({"class": "Layout", "name": "Panel_6", "tag": 6, "anchor": [0.5, 0.5], "position": [300, 110],
                  "size": [560, 120]})
     kids += [button(11, (110, 110), "Share"), button(12, (300, 110), "Again"), button(13, (490, 110), "Leave")]
-    return panel_layout(kids, (600, 760), (360, 700))
+    # The board's widgets stand in the screen's own points (the end board moves them there).
+    for k in kids:
+        k["position"] = [k["position"][0] + 60, k["position"][1] + 320]
+    frame = {"class": "Layout", "name": "Panel_frame", "anchor": [0.5, 0.5], "position": [360, 700],
+             "size": [600, 760], "backgroundColor": [250, 240, 214]}
+    root = {"class": "Layout", "name": "Panel_root", "size": [720, 1280], "children": [frame] + kids}
+    return {"version": 1, "generatedBy": "tools/gen_netfly_boards.py", "root": root}
 
 
 def dump(doc):

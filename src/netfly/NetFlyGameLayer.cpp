@@ -639,8 +639,10 @@ void NetFlyGameLayer::showRing(int colour, float secondsLeft) {
     ring->runAction(engine::ProgressFromTo::create(secondsLeft, share, 0));
     // The model keeps the own turn's time; the ring only shows it.
     scheduleOnce(
-        [ring](float) {
-            if (ring->getSprite()) ring->getSprite()->setTexture("NetFlyGameLayer/imgTimeOut_1.png");
+        [this](float) {
+            // Looked up again: the ring may have been removed in the meantime.
+            auto* now = dynamic_cast<engine::ProgressTimer*>(m_widget->getChildByName("Fly_down_time"));
+            if (now && now->getSprite()) now->getSprite()->setTexture("NetFlyGameLayer/imgTimeOut_1.png");
         },
         NetFlyMatch::RingRedDelay(secondsLeft), "net_fly_ring_red");
 }
@@ -1108,6 +1110,7 @@ void NetFlyGameLayer::gameOver() {
     engine::Node* scene = sceneOf(this);
     if (engine::Node* popup = scene->getChildByName("net_fly_left_popup_layer")) popup->removeFromParent();
     for (int c = 0; c < 4; ++c) planesHidden(c);
+    unschedule("net_fly_ring_red");
     m_widget->removeChildByName("Fly_down_time");
     removeChildByName("net_fly_hint_0");
     removeChildByName("net_fly_hint_1");

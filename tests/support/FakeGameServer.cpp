@@ -244,7 +244,17 @@ void FakeGameServer::SetMatch(const MatchSetup& setup)
             [this](const std::string& line) {
                 std::lock_guard<std::mutex> logGuard(m_mutex);
                 log(line);
-            });
+            },
+            [this](int ms) { GoAway(ms); });
+}
+
+void FakeGameServer::GoAway(int ms)
+{
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        m_awayUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    }
+    DropConnections();
 }
 
 void FakeGameServer::SetGuest(const GameAccount& account)
@@ -369,6 +379,10 @@ PeerAction FakeGameServer::onDispatcher(const Bytes& request)
         return PeerAction::CloseNow();
     }
     log("dispatcher: " + DescribeGameMessage(static_cast<uint16_t>(kind), Bytes(request.begin() + 4, request.end())));
+    if (away()) {
+        log("dispatcher: away, link closed");
+        return PeerAction::CloseNow();
+    }
     PeerAction scripted;
     if (takeScript(m_dispatcherScripts, &scripted))
         return scripted;
@@ -388,6 +402,10 @@ PeerAction FakeGameServer::onGame(const Bytes& request)
     Bytes body(request.begin() + 4, request.end());
     m_messages.push_back({id, body});
     log("game: " + DescribeGameMessage(id, body));
+    if (away()) {
+        log("game: away, link closed");
+        return PeerAction::CloseNow();
+    }
     PeerAction scripted;
     auto it = m_scripts.find(id);
     if (it != m_scripts.end() && takeScript(it->second, &scripted))
@@ -440,6 +458,9 @@ PeerAction FakeGameServer::answer(uint16_t id, const Bytes& body)
     case 0xB070:
         return PeerAction::Reply(GamePayload(0xB070));
     case 0xB080:
+        // A client that lost its link during a match is still in it.
+        if (m_matchOn && m_table->InMatch())
+            return PeerAction::Reply(GamePayload(0xB081, UserStateBody(m_matchSetup.room, 2)));
         return PeerAction::Reply(GamePayload(0xB081, UserStateBody(m_stateRoom, m_state)));
     default:
         return PeerAction::Silence();

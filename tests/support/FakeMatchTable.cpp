@@ -52,7 +52,18 @@ int variantOf(int room) {
 
 }  // namespace
 
-FakeMatchTable::FakeMatchTable(Push push, Log log) : m_push(std::move(push)), m_log(std::move(log)) {}
+FakeMatchTable::FakeMatchTable(Push push, Log log, Drop drop)
+    : m_push(std::move(push)), m_log(std::move(log)), m_drop(std::move(drop)) {}
+
+bool FakeMatchTable::isStopped() const {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return m_stop;
+}
+
+bool FakeMatchTable::InMatch() const {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return m_inMatch;
+}
 
 FakeMatchTable::~FakeMatchTable() {
     {
@@ -194,6 +205,7 @@ void FakeMatchTable::reenter(std::unique_lock<std::mutex>& lock) {
     t[1] = static_cast<uint8_t>(m_turnDie);
     t[2] = 16;
     frames.push_back(GamePayload(0x9025, t));
+    m_reentered = true;
     lock.unlock();
     send(frames);
     m_log("table: re-entry answered with the snapshot");
@@ -365,7 +377,17 @@ bool FakeMatchTable::playMatch() {
             m_turnColour = colour;
             m_turnDie = die;
         }
-        if (!carriedDie) {
+        bool announced = carriedDie != 0;
+        if (turns == setup.dropAtTurn && m_drop) {
+            // The match waits for the client to come back; its re-entry is answered with this turn.
+            m_log("table: the server drops its links at turn " + std::to_string(turns));
+            m_reentered = false;
+            m_drop(setup.awayMs);
+            while (!m_reentered)
+                if (!waitFor({0xFFFF}, 1000, nullptr) && isStopped()) return false;
+            announced = true;
+        }
+        if (!announced) {
             {
                 std::lock_guard<std::mutex> guard(m_mutex);
                 for (auto it = m_events.begin(); it != m_events.end();)

@@ -36,6 +36,9 @@ struct MatchSetup {
     // all in their hangars when not set.
     bool preset = false;
     uint8_t positions[4][4] = {};
+    // At this turn of a match (0: never) the server drops its links and stays away awayMs.
+    int dropAtTurn = 0;
+    int awayMs = 0;
 };
 
 // What a match ended with.
@@ -49,8 +52,9 @@ class FakeMatchTable {
 public:
     using Push = std::function<void(const std::vector<Bytes>&)>;
     using Log = std::function<void(const std::string&)>;
+    using Drop = std::function<void(int awayMs)>;
 
-    FakeMatchTable(Push push, Log log);
+    FakeMatchTable(Push push, Log log, Drop drop);
     ~FakeMatchTable();
     FakeMatchTable(const FakeMatchTable&) = delete;
     FakeMatchTable& operator=(const FakeMatchTable&) = delete;
@@ -65,6 +69,7 @@ public:
     void ForceTimeout();
 
     std::vector<MatchOutcome> Outcomes() const;
+    bool InMatch() const;
     // The server's board now.
     int Position(int colour, int plane) const;
 
@@ -74,6 +79,7 @@ private:
         Bytes body;
     };
     void run();
+    bool isStopped() const;
     // Under m_mutex, from a wait of the desk thread: the answer to a re-entry.
     void reenter(std::unique_lock<std::mutex>& lock);
     std::vector<Bytes> entryFrames() const;
@@ -91,6 +97,7 @@ private:
 
     Push m_push;
     Log m_log;
+    Drop m_drop;
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<Event> m_events;
@@ -107,6 +114,7 @@ private:
 
     // The desk thread's own (read by reenter, which runs on that thread too).
     bool m_inMatch = false;
+    bool m_reentered = false;
     NetFlyGameLogic* m_board = nullptr;
     int m_turnColour = 0;
     int m_turnDie = 1;

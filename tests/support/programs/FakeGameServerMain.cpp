@@ -3,7 +3,7 @@
 //   fake_game_server --port 6200 [--game-port N] [--mask 0x5A3CC3A5] [--script FILE]
 //                    [--user-id N] [--gold N] [--diamonds N]
 //                    [--match ROOM] [--seed N] [--turn-timeout-ms N] [--computer-wait-ms N]
-//                    [--near-end]
+//                    [--near-end] [--drop-at-turn N --away-ms M]
 //
 // --port is the dispatcher's; point the host's config at it (game_dispatcher_host=127.0.0.1,
 // dispatcher_port=...). Every decoded message is printed on standard output. A script file
@@ -13,7 +13,8 @@
 // makes the server answer nothing. With --match a room entry seats the client at a desk with
 // three computer seats that plays whole matches (dice from --seed); --near-end starts every
 // match with three planes of each colour home and the fourth a few cells short, for a short
-// match. The program runs until interrupted.
+// match; --drop-at-turn drops every link at that turn of each match and closes new ones for
+// --away-ms, as a server that restarts. The program runs until interrupted.
 #include <signal.h>
 
 #include <cstdio>
@@ -116,6 +117,10 @@ int main(int argc, char** argv)
             match.seed = static_cast<uint32_t>(std::strtoul(value, nullptr, 10));
         else if (key == "--turn-timeout-ms")
             match.turnTimeoutMs = static_cast<int>(std::strtol(value, nullptr, 10));
+        else if (key == "--drop-at-turn")
+            match.dropAtTurn = static_cast<int>(std::strtol(value, nullptr, 10));
+        else if (key == "--away-ms")
+            match.awayMs = static_cast<int>(std::strtol(value, nullptr, 10));
         else if (key == "--computer-wait-ms")
             match.computerWaitMs = static_cast<int>(std::strtol(value, nullptr, 10));
         else if (key == "--port")
