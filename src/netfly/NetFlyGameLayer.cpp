@@ -69,7 +69,6 @@ NetFlyGameLayer::NetFlyGameLayer() {
 NetFlyGameLayer::~NetFlyGameLayer() {
     // The pacing thread reads the match's flags: it is joined before they go.
     m_match.stopPacing();
-    if (NetMsgManager::GetInstance()) NetMsgManager::GetInstance()->SetMsgProcessObj(nullptr);
 }
 
 bool NetFlyGameLayer::init() {

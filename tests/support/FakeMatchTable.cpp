@@ -283,8 +283,9 @@ bool FakeMatchTable::placeFinished() {
             bool placed = false;
             for (int i = 0; i < 4; ++i) placed = placed || m_order[i] == c;
             if (!placed) {
+                // The last colour is placed as finished too; 2 is for a player put out.
                 m_order[m_placed++] = c;
-                placeResult(c, 2);
+                placeResult(c, 1);
             }
         }
     }

@@ -4,7 +4,7 @@
 // every die; the computer seats choose their planes with the library's move chooser and move by
 // the rules engine; the client's moves come in as 0x9026 / 0x9028 and are applied to the same
 // board. Moves of the computer seats are relayed as 0x9029 and 0x9027, a silent client seat is
-// timed out with 0x9045, every colour is placed with 0x9037, and 0x9042 is answered and starts
+// timed out with 0x9045, every colour is placed with 0x9037 (the last one too), and 0x9042 is answered and starts
 // the next match. Everything goes out through the push function, from the desk's own thread.
 //
 // Pacing: after a computer seat's turn start the desk waits for the client's gold check (sent
