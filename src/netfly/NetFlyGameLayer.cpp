@@ -21,6 +21,8 @@
 #include "netfly/NetFlyBoardGeometry.h"
 #include "netfly/NetFlyEndLayer.h"
 #include "netfly/NetFlyMatchMsgs.h"
+#include "netfly/HttpPicLoader.h"
+#include "engine/FileUtils.h"
 #include "netfly/NetFlyMoveSteps.h"
 #include "netfly/NetFlyProtocol.h"
 #include "netfly/NetMsgManager.h"
@@ -396,6 +398,34 @@ void NetFlyGameLayer::seated(int, const player_info& player) {
     showHead(shown, player,
              own ? engine::UserDefault::getInstance()->getIntegerForKey("net_fly_deafult_user_head", 0)
                  : m_match.headPictureOfSeat(player.seat));
+    // A QQ player's own picture, once downloaded, replaces the default head.
+    if (player.headUrl[0] != '\0' && player.userId > 0) {
+        if (!engine::FileUtils::getInstance()->isFileExist(HttpPicLoader::headPath(player.userId)))
+            HttpPicLoader::getInstance()->downLoadQQHeadByUrl(player.headUrl, player.userId);
+        if (!isScheduled("net_fly_qq_heads")) schedule([this](float) { refreshQQHead(); }, 1.0f, "net_fly_qq_heads");
+        refreshQQHead();
+    }
+}
+
+void NetFlyGameLayer::refreshQQHead() {
+    bool pending = false;
+    for (int i = 0; i < 4; ++i) {
+        const player_info& p = m_match.slot(i);
+        if (p.userId <= 0 || p.headUrl[0] == '\0') continue;
+        const std::string file = HttpPicLoader::headPath(p.userId);
+        if (!store()->findPlayerHeadIsLoad(p.userId) || !engine::FileUtils::getInstance()->isFileExist(file)) {
+            pending = true;
+            continue;
+        }
+        const int seat = G::ScreenSeat(m_match.colourOfSeat(p.seat), m_match.ownColour());
+        const int shown = seat >= 0 ? seat : (p.seat - m_match.ownSeat() + 4) % 4;
+        if (auto* head = dynamic_cast<engine::ui::ImageView*>(
+                engine::ui::Helper::seekWidgetByName(m_widget, fmt("Image_head_%d", shown)))) {
+            head->loadTexture(file);
+            head->setScale(3.0f);
+        }
+    }
+    if (!pending) unschedule("net_fly_qq_heads");
 }
 
 void NetFlyGameLayer::showHead(int seat, const player_info&, int headNumber) {
@@ -430,6 +460,8 @@ void NetFlyGameLayer::timeoutLamps(int colour, int count) {
 // ---- board and planes ----
 
 void NetFlyGameLayer::boardDressed(int own) {
+    refreshQQHead();
+    unschedule("net_fly_qq_heads");
     auto* board = dynamic_cast<engine::ui::ImageView*>(engine::ui::Helper::seekWidgetByName(m_widget, "Image_board"));
     if (board && own >= 0) {
         if (m_match.variant() == G::CLASSIC) board->loadTexture(fmt("NetFlyGameLayer/ChessBoard_0_%d.png", own));

@@ -116,6 +116,8 @@ private:
     void refreshStrikeNum();
     void initUserStrikeUI();
     void showHead(int seat, const player_info& player, int headNumber);
+    // Downloaded QQ heads drawn at their seats; stops once none is pending.
+    void refreshQQHead();
 
     // The move on screen.
     std::vector<net_plane_road> m_road;
