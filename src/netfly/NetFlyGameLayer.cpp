@@ -475,6 +475,13 @@ void NetFlyGameLayer::boardDressed(int own) {
         if (auto* ring = dynamic_cast<engine::ui::ImageView*>(
                 engine::ui::Helper::seekWidgetByName(m_widget, fmt("Image_headFrame_%d", seat))))
             ring->loadTexture(fmt("NetFlyGameLayer/imgHead_%d.png", colour));
+        // A bought head frame; 0 is none.
+        if (auto* frame = dynamic_cast<engine::ui::ImageView*>(
+                engine::ui::Helper::seekWidgetByName(m_widget, fmt("Image_head_frame_%d", seat)))) {
+            const int goods = m_match.headFrameOfSeat(s);
+            frame->setVisible(goods != 0);
+            if (goods != 0) frame->loadTexture(fmt("common/headFrame/%d.png", goods));
+        }
     }
     goldLabels();
     if (!m_dice) {
