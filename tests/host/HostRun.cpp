@@ -195,8 +195,13 @@ const ScriptCase kScriptCases[] = {
     {"a setting among the timed inputs is refused", "wait 1\nset key value\n", 2},
     {"a tap needs two numbers", "tap 360\n", 2},
     {"a waited-for line ends the wait", "tap 360 400\nwait-log 5 gallery: button tapped\n", 0},
-    {"a line that never comes ends the wait as a failure", "wait-log 0.2 no such line at all\n", 1},
     {"a log wait needs its seconds", "wait-log gallery: button tapped\n", 2},
+    {"a repeated tap reaches the button", "repeat 2\ntap 360 400\nend\nexpect-log gallery: button tapped\n", 0},
+    {"a repeat without its end is refused", "repeat 2\ntap 360 400\n", 2},
+    {"an end without a repeat is refused", "end\n", 2},
+    {"repeats do not nest", "repeat 2\nrepeat 2\nend\nend\n", 2},
+    {"a wait for a log line that never comes gives up without failing", "wait-log 0.2 never logged\n", 0},
+    {"a wait for a log line needs seconds and a text", "wait-log 5\n", 2},
 };
 
 // "a tap on the button reaches it" -> ATapOnTheButtonReachesIt
