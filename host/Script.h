@@ -14,11 +14,7 @@ struct ScriptCommand {
     enum class Kind { WAIT, TAP, DRAG, KEY, BACKGROUND, FOREGROUND, SET, SNAPSHOT, EXPECT_LOG, WAIT_LOG };
     Kind kind = Kind::WAIT;
     int line = 0;
-<<<<<<< ours
-    double seconds = 0;                 // wait, drag, wait-log (real seconds at most)
-=======
     double seconds = 0;                 // wait, drag, wait-log (the longest wait)
->>>>>>> theirs
     engine::Vec2 from, to;              // tap (from), drag
     engine::EventKeyboard::KeyCode key = engine::EventKeyboard::KeyCode::KEY_NONE;
     std::string text;                   // set (key), snapshot (name), expect-log, wait-log

@@ -5,6 +5,7 @@
 
 #include "common/QuenzilAd.h"
 #include "common/PUB_FeatureSwitch.h"
+#include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/UserDefault.h"
 #include "engine/ui/Button.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "netfly/NetFlyBoardGeometry.h"
 #include "netfly/NetFlyMatch.h"
+#include "services/ShowAdsButton.h"
 
 namespace {
 
@@ -57,6 +59,11 @@ bool NetFlyEndLayer::initWithKind(int kind) {
         });
     }
     QuenzilAd::hideBanner();
+    const float width = engine::Director::getInstance()->getVisibleSize().width;
+    for (int k = 1; k <= 4; ++k) {
+        const engine::Vec2 at((width + 100) * k / 5 - 50, 200);
+        if (!ns_common::ComShosAdsBtnCreate(this, at, 10, 14 + k)) ns_common::ComMoreGameBtnCreate(this, at, 10);
+    }
     QuenzilAd::showInterstitial(1);
     if (!PUB_IsShowShare()) {
         if (auto* share = engine::ui::Helper::seekWidgetByTag(m_widget, TAG_SHARE)) share->setVisible(false);
