@@ -17,6 +17,12 @@ TEST(PagesHostRun, EachPageShowsTheSamePicturesForTheSameSeed) {
         std::vector<const char*> shots;
     } pages[] = {
         {"ComRankScene", "tests/pages/host_rank.txt", {"rank_loading", "rank_rename"}},
+        {"CGainCoinScene", "tests/pages/host_gain_coins.txt", {"gain_tasks", "gain_referrer_box"}},
+        {"CShareScene", "tests/pages/host_page.txt", {"page"}},
+        {"ComWeixinScene", "tests/pages/host_page.txt", {"page"}},
+        {"ComCashGiftScene", "tests/pages/host_page.txt", {"page"}},
+        {"CMoreExcitingScene", "tests/pages/host_page.txt", {"page"}},
+        {"CTetrisMoreExcitingScene", "tests/pages/host_page.txt", {"page"}},
     };
     for (const auto& p : pages) {
         SCOPED_TRACE(p.scene);

@@ -24,40 +24,14 @@
 #include "services/CNetOper.h"
 #include "shell/AppDelegate.h"
 #include "shell/TextFieldTTFWithCursor.h"
-#include "support/FakeScoreServer.h"
+#include "pages_support.h"
 
 namespace {
 
-const int32_t kMe = 4242;
+using pagestest::kMe;
 
-class RankPage : public ::testing::Test {
+class RankPage : public pagestest::PageTest {
 protected:
-    void SetUp() override {
-        saved = GetNetLibSettings();
-        NetLibSettings net = saved;
-        net.replyTimeoutMs = 500;
-        net.payloadTimeoutMs = 500;
-        SetNetLibSettings(net);
-        oper = CNetOper::GetInstance();
-        oper->Stop();
-        client = std::make_unique<CCmdManager>("127.0.0.1", server.Port());
-        oper->SetCmdManager(client.get());
-        while (oper->RunNextCmd()) {
-        }
-        oper->TakePositionList();
-        CGameBaseInfo::ResetForNewRun(24);
-        for (const char* key : {"GameFlag", "GameUserName"})
-            engine::UserDefault::getInstance()->deleteValueForKey(key);
-        CGameBaseInfo::SaveGameFlag(kMe);
-        std::vector<std::string> paths = AppDelegate::searchPaths("en");
-        paths.insert(paths.begin(), driver.writablePath());
-        engine::FileUtils::getInstance()->setSearchPaths(paths);
-    }
-    void TearDown() override {
-        oper->SetCmdManager(nullptr);
-        SetNetLibSettings(saved);
-    }
-
     // Real picture files under the writable folder, which the search paths look in first.
     void providePictures(const std::vector<std::string>& names) {
         const std::string sample = std::string(std::getenv("GAME_RES_ROOT")) + "/PublicRes/pub/ico_video.png";
@@ -77,11 +51,6 @@ protected:
         driver.runScene(scene);
         return page;
     }
-    void answer() {
-        while (oper->RunNextCmd()) {
-        }
-        driver.step();
-    }
     std::vector<engine::Node*> items() const {
         std::vector<engine::Node*> out;
         for (engine::Node* child : page->getListPanel()->getChildren()) out.push_back(child);
@@ -92,11 +61,6 @@ protected:
         return text ? text->getString() : "<missing>";
     }
 
-    engine::testing::TestDriver driver;
-    support::FakeScoreServer server;
-    NetLibSettings saved;
-    std::unique_ptr<CCmdManager> client;
-    CNetOper* oper = nullptr;
     ComRankScene* page = nullptr;
 };
 
