@@ -134,8 +134,8 @@ void CMoreExcitingLayer::onKeyReleased(engine::EventKeyboard::KeyCode code, engi
 
 void CMoreExcitingLayer::HandleBack() {
     // No icon answer may reach the closed page.
-    engine::HttpClient::destroyInstance();
     *m_alive = false;
+    engine::HttpClient::destroyInstance();
     m_listAnswer.reset();
     if (m_onBack)
         m_onBack();
