@@ -2,7 +2,9 @@
 // the Java part's HTTP connection, and the prompt that drives the download.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <ctime>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -210,6 +212,22 @@ TEST_F(LevelPackUpdate, ARequestSetWhileAnotherRunsIsKeptForTheNextPass) {
     ASSERT_EQ(updater.PendingKind(), 2);
     updater.RunPendingRequest();
     EXPECT_EQ(updater.PendingKind(), 0);
+    EXPECT_EQ(read("hex_update/a.txt"), "a");
+}
+
+TEST_F(LevelPackUpdate, TheUpdatersOwnThreadRunsTheRequestAndStopsWithIt) {
+    files->put("/vyk/hex_update/pack.zip", text(support::MakeZip({{"a.txt", "a"}})));
+    newVersionStored();
+    {
+        CCheckUpdateLevels threaded(true);
+        ASSERT_EQ(threaded.DownloadLevels(kGame), 0);
+        // The package travels over a real socket: wait for it, boundedly.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (CCheckUpdateLevels::GetStatus() == ns_common::UPDATE_LEVELS_DOWNLOADING &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        EXPECT_EQ(CCheckUpdateLevels::GetStatus(), ns_common::UPDATE_LEVELS_INSTALLED);
+    }  // joined here
     EXPECT_EQ(read("hex_update/a.txt"), "a");
 }
 
