@@ -90,10 +90,11 @@ private:
     static std::atomic<int> s_status;
 };
 
-// Unpacks a zip held in memory into folder (made when missing): 1 on success, 0 on failure. The
-// whole archive is checked and read before anything is written, so a damaged or hostile package
-// leaves the folder as it was: entry names that are absolute or have a ".." part, an entry over
-// kMaxLevelEntrySize or a total over kMaxLevelPackSize refuse the package.
+// Unpacks a zip held in memory into folder (made when missing): 1 on success, 0 on failure.
+// Entries whose names are absolute or have a ".." part (between '/' or '\\') are left out. The
+// whole archive is read before anything is written, so a damaged package, an entry over
+// kMaxLevelEntrySize or a total over kMaxLevelPackSize installs nothing and leaves the folder as
+// it was.
 int UnZipFromMemBuf(const char* data, int length, std::string folder);
 int UnZipFromFile(std::string zipPath, std::string folder);
 

@@ -7,6 +7,7 @@
 
 #include "engine/Scene.h"
 #include "engine/UserDefault.h"
+#include "engine/ui/Button.h"
 #include "pages/CBallCashGift.h"
 #include "pages/CGainCoinLayer.h"
 #include "pages/CShareLayer.h"
@@ -85,6 +86,37 @@ TEST_F(RewardPages, ARenameTheServerTookPaysOnceAndMarksTheTaskDone) {
     EXPECT_EQ(CGameBaseInfo::GetGameUserName(), "second");
     EXPECT_TRUE(page->isDone(CGainCoinLayer::TAG_NAME));
     EXPECT_EQ(server.Requests(eScoreCmd_ModifyUserName).size(), 2u);
+}
+
+TEST_F(RewardPages, FinishedTasksShowTheirDonePictureAndOnlyTheOthersReact) {
+    CGameBaseInfo::SaveGameUserName("bob");
+    engine::UserDefault::getInstance()->setStringForKey("user_lastComment", "REWARD");
+    CGainCoinLayer* page = put(CGainCoinLayer::create("GainCoinScene/Bg.jpg"));
+    ASSERT_TRUE(page);
+    const struct {
+        int tag;
+        bool shown, done;
+        const char* picture;
+    } tasks[] = {
+        {CGainCoinLayer::TAG_SHARE, true, false, "GainCoinScene/Share.png"},
+        {CGainCoinLayer::TAG_LUCK_DRAW, true, false, "GainCoinScene/LuckDraw.png"},
+        {CGainCoinLayer::TAG_PRAISE, true, true, "GainCoinScene/PraiseDark.png"},
+        {CGainCoinLayer::TAG_VIDEO, false, false, ""},
+        {CGainCoinLayer::TAG_NAME, true, true, "GainCoinScene/NameDark.png"},
+        {CGainCoinLayer::TAG_COMMEND, true, false, "GainCoinScene/Commend.png"},
+    };
+    float lastY = 1e9f;
+    for (const auto& t : tasks) {
+        SCOPED_TRACE(t.tag);
+        engine::ui::Button* button = page->taskButton(t.tag);
+        ASSERT_EQ(button != nullptr, t.shown);
+        if (!button) continue;
+        EXPECT_EQ(page->isDone(t.tag), t.done);
+        EXPECT_EQ(button->getNormalFile(), t.picture);
+        EXPECT_LT(button->getPositionY(), lastY);  // a column, top down
+        lastY = button->getPositionY();
+    }
+    engine::UserDefault::getInstance()->deleteValueForKey("user_lastComment");
 }
 
 TEST(ShareText, FollowsTheLanguageTheOnlineTextAndTheId) {
