@@ -91,7 +91,7 @@ private:
 };
 
 // Unpacks a zip held in memory into folder (made when missing): 1 on success, 0 on failure.
-// Entries whose names are absolute or have a ".." part (between '/' or '\\') are left out. The
+// Entries whose names are absolute or have a ".." part (between '/' or '\') are left out. The
 // whole archive is read before anything is written, so a damaged package, an entry over
 // kMaxLevelEntrySize or a total over kMaxLevelPackSize installs nothing and leaves the folder as
 // it was.
