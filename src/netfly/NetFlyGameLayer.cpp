@@ -25,6 +25,7 @@
 #include "engine/FileUtils.h"
 #include "netfly/NetFlyMoveSteps.h"
 #include "netfly/NetFlyProtocol.h"
+#include "netfly/NetFlyRoomChooseLayer.h"
 #include "netfly/NetMsgManager.h"
 #include "netfly/UserInfoManager.h"
 #include "common/QuenzilAd.h"
@@ -156,7 +157,8 @@ void NetFlyGameLayer::onExit() {
     static const char* const kStat[] = {"lianji_Wuq_Jingdian", "lianji_Wuq_Fight", "lianji_Wuq_Ludo"};
     const int v = m_match.variant();
     Stat_GameStopTime(v >= 0 && v < 3 ? kStat[v] : kStat[0]);
-    NetMsgManager::GetInstance()->SetMsgProcessObj(nullptr);
+    // The next screen may have registered already.
+    NetMsgManager::ForgetReceiver(this);
     engine::Layer::onExit();
 }
 
@@ -288,8 +290,9 @@ void NetFlyGameLayer::playerGone(int slot, const player_info&) {
 void NetFlyGameLayer::cancelStatusQuery() { unschedule("net_fly_status"); }
 
 void NetFlyGameLayer::lobby() {
-    // The lobby scene is another screen's; the player goes home until it exists.
-    engine::log("NetFly: to the lobby (lobby scene not built)");
+    engine::log("NetFly: to the lobby");
+    if (NetFlyRoomChooseScene* lobby = NetFlyRoomChooseScene::createScene())
+        engine::Director::getInstance()->replaceScene(lobby);
 }
 
 void NetFlyGameLayer::leaveRoom() {

@@ -8,6 +8,7 @@
 #include "engine/UserDefault.h"
 #include "engine/ui/GUIReader.h"
 #include "engine/ui/Helper.h"
+#include "netfly/NetFlyGameScene.h"
 #include "netfly/NetFlyPopups.h"
 #include "netfly/NetFlyProtocol.h"
 #include "netfly/NetFlyRoomChooseLayer.h"
@@ -164,8 +165,7 @@ int NetFlyLoginLayer::HandleNetMsg(unsigned short id, char*, int) {
     } else if (id == NetFlyProtocol::MSG_ROOM_ENTERED) {
         removeProcess(0.f);
         NetFlyPopups::removeOffline(parent);
-        // The match screen is not part of this build yet.
-        engine::log("NetFlyLoginLayer: the match screen is not part of this build");
+        if (NetFlyGameScene* match = NetFlyGameScene::create()) engine::Director::getInstance()->replaceScene(match);
     } else if (id == NetFlyProtocol::MSG_USER_STATE) {
         onlyCreateProcess();
     }

@@ -19,6 +19,7 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
 #include "netfly/CSelectServLayer.h"
+#include "netfly/NetFlyGameScene.h"
 #include "netfly/NetFlyLoginLayer.h"
 #include "netfly/NetFlyPopups.h"
 #include "netfly/NetFlyProtocol.h"
@@ -436,8 +437,7 @@ int NetFlyRoomChooseLayer::HandleNetMsg(unsigned short id, char* data, int lengt
         case MSG_ROOMS: refreshRoomUI(); break;
         case MSG_ROOM_ENTERED:
             NetFlyPopups::removeWaiting(parent);
-            // The match screen is not part of this build yet.
-            engine::log("NetFlyRoomChooseLayer: the match screen is not part of this build");
+            if (NetFlyGameScene* match = NetFlyGameScene::create()) engine::Director::getInstance()->replaceScene(match);
             break;
         case MSG_BUY_RESULT: {
             GoodsResult result;

@@ -25,6 +25,7 @@
 #include "flychess/CSettingNewScene.h"
 #include "flychess/FlyChessSetting.h"
 #include "hexcover/ChooseLevelScene.h"
+#include "netfly/NetFlyGameScene.h"
 #include "netfly/NetFlyLoginLayer.h"
 #include "netfly/NetFlyPopups.h"
 #include "netfly/NetFlyProtocol.h"
@@ -444,8 +445,7 @@ int CStartLayer2::HandleNetMsg(unsigned short id, char*, int) {
         removeProcessAndSche();
         NetFlyPopups::removeOffline(parent);
         unschedule(schedule_selector(CStartLayer2::onlyRemoveProcess));
-        // The match screen is not part of this build yet.
-        engine::log("StartLayer2: the match screen is not part of this build");
+        if (NetFlyGameScene* match = NetFlyGameScene::create()) engine::Director::getInstance()->replaceScene(match);
     } else if (id == NetFlyProtocol::MSG_USER_STATE) {
         onlyCreateProcess();
     }

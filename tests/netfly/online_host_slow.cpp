@@ -1,22 +1,30 @@
 // The desktop host from the start menu's online button against the fake game server: the login
-// screen, a guest login, the lobby and a room entry; the same seed gives the same pictures.
+// screen, a guest login, the lobby, a room and its match to the end board; the same seed gives
+// the same pictures.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <string>
 
 #include "support/FakeGameServer.h"
-#include "support/FakeHttpServer.h"
 #include "support/HostProcess.h"
 #include "support/TempDir.h"
 
 namespace {
 
-TEST(OnlineHostRun, GuestLoginLobbyAndRoomFromTheMenuLookTheSameForTheSameSeed) {
+TEST(OnlineHostRun, FromTheMenuToTheMatchsEndBoardLooksTheSameForTheSameSeed) {
     support::FakeGameServer server;
     ASSERT_TRUE(server.Listening());
     server.SetWealth({0, 5000, 20});
     server.SetRooms({{110, 12, 100}, {111, 8, 500}, {112, 3, 1000}, {113, 0, 0}});
+    support::MatchSetup match;
+    match.seed = 7;
+    match.computerWaitMs = 400;
+    // Every colour one plane short of home, so the match ends soon.
+    match.preset = true;
+    for (int c = 0; c < 4; ++c)
+        for (int p = 0; p < 4; ++p) match.positions[c][p] = p < 3 ? 57 : static_cast<uint8_t>(47 + c);
+    server.SetMatch(match);
     support::TempDir dir("online-host");
     const std::string config = dir.path() + "app.cfg";
     std::ofstream(config) << "game_dispatcher_host=127.0.0.1\n"
@@ -29,15 +37,13 @@ TEST(OnlineHostRun, GuestLoginLobbyAndRoomFromTheMenuLookTheSameForTheSameSeed) 
     ASSERT_EQ(first.status, 0) << first.output;
     const support::HostProcessResult second = support::playHostScript(script, "", 7, dir.path() + "two", extra);
     ASSERT_EQ(second.status, 0) << second.output;
-    for (const char* shot : {"online_login", "online_lobby", "online_room"}) {
+    for (const char* shot : {"online_login", "online_lobby", "online_end"}) {
         SCOPED_TRACE(shot);
         const std::string a = support::readWholeFile(dir.path() + "one/shots/" + shot + ".png");
         ASSERT_FALSE(a.empty());
         EXPECT_EQ(a, support::readWholeFile(dir.path() + "two/shots/" + shot + ".png"));
     }
-    int entries = 0;
-    for (uint16_t id : server.MessageIds()) entries += id == 0xA040;
-    EXPECT_EQ(entries, 2);  // one a run
+    EXPECT_NE(first.output.find("NetFly: turn of colour"), std::string::npos) << first.output;
 }
 
 }  // namespace
