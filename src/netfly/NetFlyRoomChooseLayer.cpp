@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 #include "common/PUB_FeatureSwitch.h"
+#include "common/PUB_Time.h"
 #include "common/QuenzilCommon.h"
 #include "common/QuenzilAnalytics.h"
 #include "common/QuenzilReward.h"
@@ -418,6 +420,45 @@ void NetFlyRoomChooseLayer::reloginBySelectSever(int) {
         kCheckInterval, "relogin_check");
 }
 
+void NetFlyRoomChooseLayer::resetTasks(int day, int month, int year) {
+    const time_t now = PUB_GetCurrentTime();
+    struct tm local;
+    localtime_r(&now, &local);
+    const bool deviceAgrees = local.tm_mday == day && local.tm_mon + 1 == month && local.tm_year + 1900 == year;
+    auto resetWins = [] {
+        settings()->setIntegerForKey("Go_today_win_times", 0);
+        settings()->setIntegerForKey("Go_today_always_win_times", 0);
+    };
+    const bool newDay = settings()->getIntegerForKey("Go_last_win_year", 1000) != year ||
+                        settings()->getIntegerForKey("Go_last_win_mon", 1) != month ||
+                        settings()->getIntegerForKey("Go_last_win_day", 1) != day;
+    if (deviceAgrees && newDay) {
+        resetWins();
+        for (int task = 0; task < 4; ++task) {
+            settings()->setBoolForKey(formatted("Go_has_get_task_%d", task).c_str(), false);
+            settings()->setBoolForKey(formatted("Go_can_get_task_%d", task).c_str(), false);
+        }
+        settings()->setIntegerForKey("Go_last_win_year", year);
+        settings()->setIntegerForKey("Go_last_win_mon", month);
+        settings()->setIntegerForKey("Go_last_win_day", day);
+    } else if (!deviceAgrees) {
+        NetFlyPopups::toast("go_time_not_real");
+        resetWins();
+    }
+    const int wins = settings()->getIntegerForKey("Go_today_win_times", 0);
+    const int inRow = settings()->getIntegerForKey("Go_today_always_win_times", 0);
+    const bool takeable[4] = {wins >= 1, wins >= 3, wins >= 5, inRow >= 3};
+    if (takeable[3]) settings()->setBoolForKey("Go_can_get_task_3", true);
+    int count = 0;
+    for (int task = 0; task < 4; ++task)
+        count += takeable[task] && !settings()->getBoolForKey(formatted("Go_has_get_task_%d", task).c_str(), false);
+    settings()->setIntegerForKey("Go_can_get_reward_num", count);
+    if (engine::ui::Widget* circle = widget("Image_redCircle")) {
+        circle->setVisible(count > 0);
+        setText(engine::ui::Helper::seekWidgetByName(circle, "Label_canGetRewardNum"), formatted("%d", count));
+    }
+}
+
 void NetFlyRoomChooseLayer::GoCoinVideoCallback(int result) {
     if (result != 0) return;
     ns_common::MyUserHelper::getInstance()->changeUserGold(VIDEO_GOLD);
@@ -488,6 +529,11 @@ int NetFlyRoomChooseLayer::HandleNetMsg(unsigned short id, char* data, int lengt
             break;
         }
         case MSG_WEALTH_PUSH: initUserMsg(store()->getUserGameInfo()); break;
+        case MSG_SERVER_DATE: {
+            ServerDate date;
+            if (DecodeServerDate(body, length, &date)) resetTasks(date.day, date.month, date.year);
+            break;
+        }
         default: break;
     }
     return 0;

@@ -50,6 +50,8 @@ public:
     void showSettingLayer();
     void reloginBySelectSever(int choice);
     void GoCoinVideoCallback(int result);
+    // The daily tasks by the server's date: reset on a new day, then counted.
+    void resetTasks(int day, int month, int year);
     int HandleNetMsg(unsigned short id, char* data, int length) override;
     void HandleUserOffLine() override;
 

@@ -263,6 +263,51 @@ TEST_P(RewardCase, ConfirmedRewardIsNotAskedForAgainByTheNextLobby) {
 INSTANTIATE_TEST_SUITE_P(CommentAndVideo, RewardCase,
                          ::testing::Values(Reward{"Go_user_has_comment", 500}, Reward{"Go_user_has_watch_video", 100}));
 
+struct TaskDay {
+    bool storedToday;   // the last reset was today already
+    int dayOffset;      // the server's date against the device's, in days
+    int wins, inRow;
+    bool tookFirst;     // the reward of task 0 was taken
+    int takeable;       // the count afterwards
+    bool timeToast;
+};
+
+class TaskReset : public OnlineScreens, public ::testing::WithParamInterface<TaskDay> {};
+
+TEST_P(TaskReset, CountsTheTakeableTasksAfterTheServersDate) {
+    const TaskDay& c = GetParam();
+    const time_t now = PUB_GetCurrentTime();
+    struct tm today;
+    localtime_r(&now, &today);
+    if (c.storedToday) {
+        settings()->setIntegerForKey("Go_last_win_year", today.tm_year + 1900);
+        settings()->setIntegerForKey("Go_last_win_mon", today.tm_mon + 1);
+        settings()->setIntegerForKey("Go_last_win_day", today.tm_mday);
+    }
+    settings()->setIntegerForKey("Go_today_win_times", c.wins);
+    settings()->setIntegerForKey("Go_today_always_win_times", c.inRow);
+    settings()->setBoolForKey("Go_has_get_task_0", c.tookFirst);
+    scene = engine::Scene::create();
+    driver.runScene(scene);
+    NetFlyRoomChooseLayer* lobby = NetFlyRoomChooseLayer::create();
+    scene->addChild(lobby);
+    const time_t serverTime = now + c.dayOffset * 86400;
+    struct tm server;
+    localtime_r(&serverTime, &server);
+    lobby->resetTasks(server.tm_mday, server.tm_mon + 1, server.tm_year + 1900);
+    EXPECT_EQ(settings()->getIntegerForKey("Go_can_get_reward_num", -1), c.takeable);
+    EXPECT_EQ(engine::ui::Helper::seekWidgetByName(lobby, "Image_redCircle")->isVisible(), c.takeable > 0);
+    EXPECT_EQ(toasted("go_time_not_real"), c.timeToast);
+    EXPECT_EQ(settings()->getIntegerForKey("Go_last_win_day", 1), c.dayOffset == 0 ? today.tm_mday : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Days, TaskReset,
+    ::testing::Values(TaskDay{false, 0, 5, 3, true, 0, false},   // a new day: wins and taken rewards reset
+                      TaskDay{true, 0, 3, 3, true, 2, false},    // tasks 1 and 3 are left to take
+                      TaskDay{true, 0, 5, 0, false, 3, false},
+                      TaskDay{false, 1, 5, 3, false, 0, true}));  // the device's date is wrong
+
 TEST(LobbyGold, ReadsInTenThousandsAndHundredMillions) {
     const struct {
         long long gold;
