@@ -14,6 +14,7 @@
 #include "shell/AppDelegate.h"
 #include "shell/CStartLayer2.h"
 #include "shell/CStartScene.h"
+#include "netfly/XieyiWebViewScene.h"
 #include "engine/FileUtils.h"
 #include "support/JvmEnvironment.h"
 
@@ -323,6 +324,85 @@ TEST(LobbyGold, ReadsInTenThousandsAndHundredMillions) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(NetFlyRoomChooseLayer::formatGold(c.gold, "W", "Y"), c.shown) << c.gold;
+}
+
+// ---- the offline pop-up, the same on the login screen and in the lobby ----
+
+struct OfflineCase {
+    bool lobby;
+    int tag;
+    bool home;  // the start scene replaces the screen
+};
+
+class OfflinePopup : public OnlineScreens, public ::testing::WithParamInterface<OfflineCase> {};
+
+TEST_P(OfflinePopup, RetryWaitsForTheServerAndHomeGoesToTheStartMenu) {
+    const OfflineCase& c = GetParam();
+    ASSERT_EQ(manager->ConnectToServerInner(), 0);
+    scene = engine::Scene::create();
+    driver.runScene(scene);
+    CNetMsgManagerBase* screen = nullptr;
+    if (c.lobby) {
+        NetFlyRoomChooseLayer* lobby = NetFlyRoomChooseLayer::create();
+        scene->addChild(lobby, 1);
+        screen = lobby;
+    } else {
+        NetFlyLoginLayer* login = NetFlyLoginLayer::create();
+        scene->addChild(login, 1);
+        screen = login;
+    }
+    screen->HandleUserOffLine();
+    driver.step();
+    EXPECT_TRUE(NetFlyPopups::hasWaiting(scene));
+    driver.advance(10.1f);
+    ASSERT_TRUE(NetFlyPopups::hasOffline(scene));
+    EXPECT_FALSE(NetFlyPopups::hasWaiting(scene));
+    EXPECT_FALSE(UserInfoManager::GetInstance()->getISConnectServer());
+    ASSERT_TRUE(tapWidget(engine::ui::Helper::seekWidgetByTag(scene->getChildByName(NetFlyPopups::kOfflineName), c.tag)));
+    driver.step(2);
+    if (c.home) {
+        EXPECT_NE(dynamic_cast<CStartScene*>(driver.runningScene()), nullptr);
+    } else {
+        EXPECT_EQ(driver.runningScene(), scene);
+        EXPECT_TRUE(NetFlyPopups::hasWaiting(scene));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, OfflinePopup,
+                         ::testing::Values(OfflineCase{false, NetFlyPopups::TAG_OFFLINE_RETRY, false},
+                                           OfflineCase{false, NetFlyPopups::TAG_OFFLINE_HOME, true},
+                                           OfflineCase{true, NetFlyPopups::TAG_OFFLINE_RETRY, false},
+                                           OfflineCase{true, NetFlyPopups::TAG_OFFLINE_HOME, true}));
+
+// ---- the agreement page ----
+
+TEST_F(OnlineScreens, AgreementPageLoadsTheAddressAndOnlyBackKeysCloseIt) {
+    const struct {
+        engine::EventKeyboard::KeyCode key;
+        bool closes;
+    } cases[] = {
+        {engine::EventKeyboard::KeyCode::KEY_TAB, false},
+        {engine::EventKeyboard::KeyCode::KEY_ENTER, false},
+        {engine::EventKeyboard::KeyCode::KEY_BACK, true},
+        {engine::EventKeyboard::KeyCode::KEY_BACKSPACE, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.key));
+        engine::Scene* below = engine::Scene::create();
+        driver.runScene(below);
+        XieyiWebViewScene* page = XieyiWebViewScene::createScene();
+        ASSERT_NE(page, nullptr);
+        engine::Director::getInstance()->pushScene(page);
+        driver.step(2);
+        ASSERT_EQ(driver.runningScene(), page);
+        auto* layer = dynamic_cast<XieyiWebViewLayer*>(page->getChildByName("XieyiWebViewLayer"));
+        ASSERT_NE(layer, nullptr);
+        ASSERT_NE(layer->webView(), nullptr);
+        EXPECT_EQ(layer->webView()->getJavascriptInterfaceScheme(), "ccjs");
+        driver.pressKey(c.key);
+        driver.step(2);
+        EXPECT_EQ(driver.runningScene() == below, c.closes);
+    }
 }
 
 // ---- the start menu's online button ----
