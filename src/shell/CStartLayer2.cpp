@@ -368,23 +368,33 @@ void CStartLayer2::onlyRemoveProcess(float) { NetFlyPopups::removeWaiting(getPar
 void CStartLayer2::removeProcessAndSche() {
     unschedule(schedule_selector(CStartLayer2::onlyRemoveProcess));
     unschedule(schedule_selector(CStartLayer2::SetMsgObjWhenConnect));
-    PUB_ExitThread(&m_connectThread, &m_connectRunning);
     NetFlyPopups::removeWaiting(getParent());
+    joinConnectThread();
+}
+
+void CStartLayer2::joinConnectThread() {
+    if (!m_connectThread) return;
+    PUB_ExitThread(&m_connectThread, &m_connectRunning);
+    release();  // the hold taken when the thread started; may be the last
 }
 
 void CStartLayer2::RunConnectThread(float) {
     if (UserInfoManager::GetInstance()->getISConnectServer() || m_connectRunning) return;
     // A thread that gave up by itself is joined before the next one starts.
-    PUB_ExitThread(&m_connectThread, &m_connectRunning);
+    retain();
+    joinConnectThread();
     NetMsgManager::GetInstance();  // made here, on the main thread
     initThread_connect();
+    release();
 }
 
 void CStartLayer2::initThread_connect() {
     m_connectAsked = 0;
     m_connectStart = PUB_GetTickCount();
-    // The thread's effects run on the main thread later: the layer stays alive until they did.
+    // The layer lives while the thread runs (it is released when the thread is joined), so the
+    // thread may take the holds of what it hands to the main thread.
     m_connectThread = PUB_CreateThread(&CStartLayer2::connectThreadBody, this, &m_connectRunning);
+    if (m_connectThread) retain();
 }
 
 void* CStartLayer2::connectThreadBody(void* self) {

@@ -86,6 +86,7 @@ private:
     // before a login when asked.
     void loginStep(bool overlayForFirstPlay);
     static void* connectThreadBody(void* self);
+    void joinConnectThread();
 
     bool m_hasRealName = false;
     long m_connectThread = 0;
