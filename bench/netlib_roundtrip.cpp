@@ -56,3 +56,22 @@ void BM_RoundTripFreshClient(benchmark::State& state)
 BENCHMARK(BM_RoundTripFreshClient)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
+
+// Processor time of a wait for a frame that does not come (a silent peer, 20 ms limit): with the
+// wait in poll the CPU column stays near zero against the real time.
+void BM_IdleWaitForAFrame(benchmark::State& state)
+{
+    support::FakeFramePeer peer;
+    VYKClient client("127.0.0.1", peer.Port());
+    if (!client.Connected()) {
+        state.SkipWithError("no connection to the fake peer");
+        return;
+    }
+    for (auto _ : state) {
+        char* out = nullptr;
+        int outLen = 0;
+        client.RecvAllData(&out, &outLen, 20);
+        std::unique_ptr<char[]> frame(out);
+    }
+}
+BENCHMARK(BM_IdleWaitForAFrame)->UseRealTime()->Iterations(20);

@@ -5,6 +5,7 @@
 #include <rapidjson/document.h>
 
 #include "engine/FileUtils.h"
+#include "engine/JsonRead.h"
 #include "engine/Log.h"
 #include "engine/SpriteFrameCache.h"
 
@@ -68,7 +69,7 @@ bool ArmatureDataManager::addArmatureFileInfo(const std::string& configFilePath)
         return false;
     }
     rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
+    parseJson(doc, text.c_str(), text.size());
     std::vector<ArmatureData> read;
     bool ok = !doc.HasParseError() && doc.IsObject();
     if (ok) {

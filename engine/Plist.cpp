@@ -1,5 +1,7 @@
 #include "engine/Plist.h"
 
+#include <cfloat>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <tinyxml2.h>
@@ -22,7 +24,8 @@ bool parseNumber(const std::string& s, double* out) {
     if (s.empty()) return false;
     char* end = nullptr;
     double d = std::strtod(s.c_str(), &end);
-    if (end == s.c_str()) return false;
+    // NaN and infinities (and numbers past the double range) are no number a plist of ours holds.
+    if (end == s.c_str() || !std::isfinite(d)) return false;
     *out = d;
     return true;
 }
@@ -143,9 +146,18 @@ double PlistValue::asDouble(double fallback) const {
 
 int PlistValue::asInt(int fallback) const {
     double d = asDouble(double(fallback));
+    if (std::isnan(d)) return fallback;
     if (d > 2147483647.0) return 2147483647;
     if (d < -2147483648.0) return -2147483647 - 1;
     return int(d);
+}
+
+float PlistValue::asFloat(float fallback) const {
+    double d = asDouble(double(fallback));
+    if (std::isnan(d)) return fallback;
+    if (d > FLT_MAX) return FLT_MAX;
+    if (d < -FLT_MAX) return -FLT_MAX;
+    return float(d);
 }
 
 bool PlistValue::asBool(bool fallback) const {
@@ -191,11 +203,12 @@ bool readPlistFile(const std::string& filename, PlistValue::Dict* out) {
 }
 
 bool parsePlistPoint(const std::string& text, float* x, float* y) {
-    return std::sscanf(text.c_str(), " { %f , %f }", x, y) == 2;
+    return std::sscanf(text.c_str(), " { %f , %f }", x, y) == 2 && std::isfinite(*x) && std::isfinite(*y);
 }
 
 bool parsePlistRect(const std::string& text, float* x, float* y, float* w, float* h) {
-    return std::sscanf(text.c_str(), " { { %f , %f } , { %f , %f } }", x, y, w, h) == 4;
+    return std::sscanf(text.c_str(), " { { %f , %f } , { %f , %f } }", x, y, w, h) == 4 && std::isfinite(*x) &&
+           std::isfinite(*y) && std::isfinite(*w) && std::isfinite(*h);
 }
 
 }  // namespace engine

@@ -22,7 +22,8 @@ public:
     // as true; the fallback when the value doesn't convert.
     std::string asString(const std::string& fallback = std::string()) const;
     double asDouble(double fallback = 0.0) const;
-    float asFloat(float fallback = 0.f) const { return float(asDouble(fallback)); }
+    // Saturates at the float range.
+    float asFloat(float fallback = 0.f) const;
     int asInt(int fallback = 0) const;
     bool asBool(bool fallback = false) const;
     const Dict& asDict() const;   // empty when not a dictionary

@@ -15,7 +15,7 @@
 #include "engine/Log.h"
 
 // Each value is one row (key, type, value) with the value stored in its own SQLite type. Every
-// setter is its own transaction, committed with synchronous=FULL in WAL mode before it returns, so
+// setter outside a writeTogether group is its own transaction, committed with synchronous=FULL in WAL mode before it returns, so
 // a value whose setter returned survives a kill of the process and a crash never leaves a torn store.
 //
 // Reading a key that holds another type converts it:
@@ -40,6 +40,7 @@ struct Store {
     std::string explicitPath;  // empty: the writable folder's file
     std::string openPath;      // the path db was opened on
     std::string failedPath;    // the last path that could not be opened (logged once)
+    int groupDepth = 0;        // writeTogether groups open on db
 };
 
 Store& store() {
@@ -120,6 +121,33 @@ bool prepareSchema(sqlite3* db) {
                 "value)");
 }
 
+// True when the values table is ours (key the primary key, then type and value, nothing else):
+// with any other shape every write would fail for good.
+bool shapeIsOurs(sqlite3* db) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT type FROM sqlite_master WHERE name='data'", -1, &st, nullptr) != SQLITE_OK)
+        return false;
+    bool table = true;  // no table at all is made afresh
+    if (sqlite3_step(st) == SQLITE_ROW) {
+        const unsigned char* type = sqlite3_column_text(st, 0);
+        table = type && std::strcmp(reinterpret_cast<const char*>(type), "table") == 0;
+    }
+    sqlite3_finalize(st);
+    if (!table) return false;
+    if (sqlite3_prepare_v2(db, "PRAGMA table_info(data)", -1, &st, nullptr) != SQLITE_OK) return false;
+    const char* const expected[] = {"key", "type", "value"};
+    int columns = 0;
+    bool ours = true;
+    while (ours && sqlite3_step(st) == SQLITE_ROW) {
+        const unsigned char* name = sqlite3_column_text(st, 1);
+        ours = columns < 3 && name && std::strcmp(reinterpret_cast<const char*>(name), expected[columns]) == 0 &&
+               (sqlite3_column_int(st, 5) != 0) == (columns == 0);
+        ++columns;
+    }
+    sqlite3_finalize(st);
+    return ours && (columns == 0 || columns == 3);
+}
+
 // Opens the store on first use; the caller holds the mutex.
 sqlite3* ensureOpen(Store& s) {
     std::string path = currentPath(s);
@@ -127,9 +155,17 @@ sqlite3* ensureOpen(Store& s) {
     if (s.db) {
         sqlite3_close(s.db);
         s.db = nullptr;
+        s.groupDepth = 0;
+    }
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        // A folder in the store's place: it goes aside like a damaged file.
+        std::string aside = setAside(path);
+        log("UserDefault: the store %s was a folder; set aside as %s and a fresh one made", path.c_str(),
+            aside.empty() ? "(kept)" : aside.c_str());
     }
     sqlite3* db = openDb(path);
-    if (db && !looksSound(db)) {
+    if (db && (!looksSound(db) || !shapeIsOurs(db))) {
         sqlite3_close(db);
         std::string aside = setAside(path);
         log("UserDefault: the store %s was damaged; set aside as %s and a fresh one made", path.c_str(),
@@ -354,6 +390,38 @@ void UserDefault::setDataForKey(const char* key, const std::vector<unsigned char
     });
 }
 
+bool UserDefault::writeTogether(const std::function<void()>& writes) {
+    Store& s = store();
+    bool outer = false;
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        sqlite3* db = ensureOpen(s);
+        if (db && s.groupDepth == 0) {
+            if (!exec(db, "BEGIN IMMEDIATE")) {
+                log("UserDefault: cannot start a group of writes: %s", sqlite3_errmsg(db));
+                db = nullptr;
+            } else {
+                outer = true;
+            }
+        }
+        if (db) ++s.groupDepth;
+        if (!db) {
+            // The writes fail one by one as they would without a group.
+            if (writes) writes();
+            return false;
+        }
+    }
+    if (writes) writes();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    // The store was closed or moved meanwhile: the open transaction went with it.
+    if (s.groupDepth == 0 || !s.db) return false;
+    if (--s.groupDepth > 0 || !outer) return true;
+    if (exec(s.db, "COMMIT")) return true;
+    log("UserDefault: a group of writes was not stored: %s", sqlite3_errmsg(s.db));
+    exec(s.db, "ROLLBACK");
+    return false;
+}
+
 bool UserDefault::hasKey(const char* key) { return readValue(key).found; }
 
 void UserDefault::deleteValueForKey(const char* key) {
@@ -382,6 +450,7 @@ void UserDefault::setFilePath(const std::string& path) {
     if (s.db) {
         sqlite3_close(s.db);
         s.db = nullptr;
+        s.groupDepth = 0;
     }
     s.explicitPath = path;
     s.failedPath.clear();
@@ -399,6 +468,7 @@ void UserDefault::close() {
     if (s.db) {
         sqlite3_close(s.db);
         s.db = nullptr;
+        s.groupDepth = 0;
     }
     s.openPath.clear();
 }

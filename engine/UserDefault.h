@@ -2,6 +2,7 @@
 // The engine's key-value settings store: typed values in a SQLite file in the writable folder.
 // Safe for any thread. A value whose setter has returned is on disk; a crash never leaves a torn
 // store; a damaged file is set aside and a fresh store is made.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,12 @@ public:
     void setDoubleForKey(const char* key, double value);
     void setStringForKey(const char* key, const std::string& value);
     void setDataForKey(const char* key, const std::vector<unsigned char>& value);
+
+    // Runs writes as one transaction: after a kill either every value they set is on disk or none
+    // is, so a reward and its "paid" mark cannot part. A group started inside another joins it.
+    // Writes other threads make meanwhile join the group too (no lock is held across the
+    // callback, so it may take any lock of its own). False when the group was not committed.
+    bool writeTogether(const std::function<void()>& writes);
 
     bool hasKey(const char* key);
     void deleteValueForKey(const char* key);

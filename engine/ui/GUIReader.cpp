@@ -12,6 +12,7 @@
 #include <rapidjson/stringbuffer.h>
 
 #include "engine/FileUtils.h"
+#include "engine/JsonRead.h"
 #include "engine/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
@@ -679,7 +680,7 @@ Widget* GUIReader::widgetFromJsonFile(const std::string& fileName) {
 
 Widget* GUIReader::widgetFromJsonString(const std::string& json, const std::string& sourceName) {
     rapidjson::Document doc;
-    doc.Parse(json.c_str(), json.size());
+    parseJson(doc, json.c_str(), json.size());
     std::string error;
     Widget* root = nullptr;
     if (doc.HasParseError()) {

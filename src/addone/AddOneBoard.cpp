@@ -1,6 +1,7 @@
 #include "addone/AddOneBoard.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "addone/N2048GameItem.h"
 #include "addone/N2048GameSetMode.h"
@@ -281,7 +282,8 @@ const char* AddOneBoard::praisePicture(int mergeCount) {
 }
 
 void AddOneBoard::addTotalScore(int points) {
-    m_score += points;
+    const long long score = static_cast<long long>(m_score) + points;
+    m_score = score > INT_MAX ? INT_MAX : score < INT_MIN ? INT_MIN : static_cast<int>(score);
     Cur_TotalScore = m_score;
     if (m_score > m_bestScore) {
         m_bestScore = m_score;

@@ -10,6 +10,7 @@
 #include "addone/N2048GameSetMode.h"
 #include "common/CFileRD.h"
 #include "common/PUB_String.h"
+#include "engine/JsonRead.h"
 
 namespace {
 
@@ -77,12 +78,16 @@ AddOneSaveData AddOneSaveFile::readGameData() {
         const bool whole = m_file->Read(buffer, length);
         if (whole && buffer && length > 0) payload.assign(buffer, static_cast<size_t>(length));
         CFileRD::ReleaseBuff(buffer);
+        if (!whole) m_file->SetAside();
     }
     if (payload.empty()) return data;
 
     rapidjson::Document doc;
-    doc.Parse(payload.data(), payload.size());
-    if (doc.HasParseError() || !doc.IsObject()) return data;
+    engine::parseJson(doc, payload.data(), payload.size());
+    if (doc.HasParseError() || !doc.IsObject()) {
+        if (!m_hasLast) m_file->SetAside();
+        return data;
+    }
 
     const N2048_GAME_SET_MODE& mode = N2048_CurGameSet;
     auto member = doc.FindMember(mode.keyPosition);

@@ -1,5 +1,7 @@
 #include "addone/N2048GameItem.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "addone/N2048GameSetMode.h"
@@ -24,9 +26,12 @@ N2048_GAME_ITEM N2048_GAME_ITEM_BREAK = {"break", "锤子", "直接消除某个�
 N2048_GAME_ITEM N2048_GAME_ITEM_REFRESH = {"refresh", "重排", "重新排列当前数字，一局游戏最多使用3次", kNote, 40,
                                            0,         ""};
 
+// Prices saturate rather than wrap round for a use count from a damaged save.
 int N2048_GetItemPrice(N2048_GAME_ITEM item, int uses) {
-    if (item.key == GAME_ITEM_PAUSETIME.key) return static_cast<int>(item.basePrice * std::pow(2.0, uses));
-    return item.basePrice + item.priceStep * uses;
+    const double price = item.key == GAME_ITEM_PAUSETIME.key
+                             ? item.basePrice * std::pow(2.0, uses)
+                             : static_cast<double>(item.basePrice) + static_cast<double>(item.priceStep) * uses;
+    return static_cast<int>(std::max(0.0, std::min(price, static_cast<double>(INT_MAX))));
 }
 
 bool N2048_CheckGameItemUse(N2048_GAME_ITEM, int uses) { return uses < N2048_ITEM_USE_LIMIT; }

@@ -2,12 +2,16 @@
 
 #include <fcntl.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <new>
+#include <system_error>
 
 #include "common/PUB_Thread.h"
 #include "engine/FileUtils.h"
+#include "engine/Log.h"
 
 const char* const OVER_FLAG = "over";
 
@@ -60,6 +64,14 @@ CFileRD::CFileRD(const char* name)
     }
     path = engine::FileUtils::getInstance()->getWritablePath() + name;
     file = fopen(path.c_str(), "rb+");
+    struct stat st;
+    if (file == nullptr && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        setAsideLocked();
+    }
+    if (file == nullptr) {
+        // A read-only record is still offered; writing replaces the file whole anyway.
+        file = fopen(path.c_str(), "rb");
+    }
     if (file == nullptr) {
         file = fopen(path.c_str(), "wb+");
     }
@@ -84,6 +96,7 @@ CFileRD::~CFileRD()
     std::vector<char> last;
     int lastLen = 0;
     bool hadPending = pending != 0;
+    bool lastScramble = pendingScramble;
     if (hadPending) {
         last.swap(pendingBuf);
         lastLen = pendingLen;
@@ -91,7 +104,7 @@ CFileRD::~CFileRD()
     }
     pendingLock.UnLock();
     if (hadPending) {
-        Write(last.data(), lastLen, false);  // the final write is never scrambled
+        Write(last.data(), lastLen, lastScramble);
     }
 
     lock.Lock();
@@ -229,6 +242,51 @@ bool CFileRD::Read(char*& out, int& outLen)
     size_t got = fread(end, 1, sizeof end, file);
     (void)got;  // a missing end mark reads as zeros
     return memcmp(end, OVER_FLAG, 4) == 0;
+}
+
+bool CFileRD::SetAside()
+{
+    CPUB_AutoLock guard(lock);
+    if (file == nullptr || fseek(file, 0, SEEK_END) != 0) {
+        return false;
+    }
+    const long size = ftell(file);
+    if (size <= 0) {
+        return false;
+    }
+    // A whole record of no bytes reads as nothing too, but it is sound.
+    unsigned char empty[8];
+    if (size == sizeof empty && fseek(file, 0, SEEK_SET) == 0 && fread(empty, 1, sizeof empty, file) == sizeof empty &&
+        getLE32(empty) == 0 && memcmp(empty + 4, OVER_FLAG, 4) == 0) {
+        return false;
+    }
+    return setAsideLocked();
+}
+
+bool CFileRD::setAsideLocked()
+{
+    const std::string aside = path + ".damaged";
+    if (file != nullptr) {
+        fclose(file);
+        file = nullptr;
+    }
+    // One copy is kept: the older one goes, whatever it is.
+    std::error_code ignored;
+    std::filesystem::remove_all(aside, ignored);
+    const bool moved = rename(path.c_str(), aside.c_str()) == 0;
+    if (moved) {
+        engine::log("record file %s did not read; set aside as %s, starting afresh", path.c_str(), aside.c_str());
+        syncFolderOf(path);
+        file = fopen(path.c_str(), "wb+");
+    } else {
+        engine::log("record file %s did not read and cannot be set aside", path.c_str());
+        file = fopen(path.c_str(), "rb+");
+        if (file == nullptr) {
+            file = fopen(path.c_str(), "rb");
+        }
+    }
+    len = 0;
+    return moved;
 }
 
 void CFileRD::ReleaseBuff(char* buf)

@@ -42,6 +42,10 @@ public:
     // ReleaseBuff. True only when the record is whole.
     bool Read(char*& out, int& outLen);
     static void ReleaseBuff(char* buf);
+    // For a record that does not read or whose payload is not what its reader expects: moves the
+    // file aside to "<name>.damaged" (replacing an older copy), logs one line naming it, and goes
+    // on with an empty record. False (nothing moved) for an empty file or one that cannot move.
+    bool SetAside();
     // The payload length as last read at opening or last written.
     void getConfigLength(int& n);
 
@@ -52,6 +56,7 @@ public:
 
 private:
     static void* writerLoop(void* arg);
+    bool setAsideLocked();
 
     FILE* file;
     int len;

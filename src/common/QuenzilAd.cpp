@@ -15,6 +15,7 @@ int QuenzilAd::m_InterstitialReqTimes = 0;
 int QuenzilAd::m_videoStatus = 0;
 int QuenzilAd::s_videoflag = 0;
 QuenzilAd::VideoCallback QuenzilAd::s_videoCallback;
+bool QuenzilAd::s_videoPlaying = false;
 CVideoBtn* QuenzilAd::s_videoBtn = nullptr;
 
 namespace {
@@ -81,10 +82,15 @@ bool QuenzilAd::isVideoReady() {
 
 void QuenzilAd::playVideo(int flag, VideoCallback callback) {
     s_videoCallback = std::move(callback);
+    s_videoPlaying = true;
     quenzil::common::android::showVideoStatic(flag);
 }
 
 void QuenzilAd::afterVideo(int result) {
+    if (!s_videoPlaying) return;
+    // Only a video watched to its end (1) is spent: a result that pays nothing may still be
+    // followed by the late one that pays.
+    if (result == 1) s_videoPlaying = false;
     if (s_videoCallback) s_videoCallback(result);
 }
 

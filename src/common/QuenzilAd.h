@@ -41,7 +41,8 @@ public:
 
     static bool isVideoReady();
     static void playVideo(int flag, VideoCallback callback);
-    // The video ended (the Java side's native): the stored callback gets the result.
+    // The video ended (the Java side's native): the stored callback gets the result, once per
+    // video played; a second report of the same video is ignored.
     static void afterVideo(int result);
     // The video button "VideoBtn" (tag 1) at the position on the node; the picture falls back to
     // the kind's own when its file is missing. Tapping it plays a video of the kind.
@@ -61,5 +62,6 @@ public:
     static int m_videoStatus;
     static int s_videoflag;
     static VideoCallback s_videoCallback;
+    static bool s_videoPlaying;
     static CVideoBtn* s_videoBtn;  // not owned; cleared when the button goes
 };

@@ -117,26 +117,31 @@ bool checkShare(std::function<void()> reward, int limit) {
     const ShareKeys keys = generalKeys();
     if (sharedRecently(keys, limit)) return false;
     const int mode = PUB_UseShareMode();
-    if (reward) {
-        if (mode == 1 || mode == 2)
-            rewardLater(reward, GetShareSettings().shareRewardDelayMs);
-        else
-            reward();
+    if (reward && (mode == 1 || mode == 2)) {
+        // Marked at once: a kill during the wait loses the reward rather than paying it twice.
+        storeShare(keys);
+        rewardLater(reward, GetShareSettings().shareRewardDelayMs);
+        return true;
     }
-    storeShare(keys);
+    settings()->writeTogether([&] {
+        if (reward) reward();
+        storeShare(keys);
+    });
     return true;
 }
 
 bool checkShareByPlat(int platform, std::function<void(int)> reward, int limit) {
     const ShareKeys keys = platformKeys(platform);
     if (sharedRecently(keys, limit)) return false;
-    if (reward) {
-        if (PUB_UseShareMode() == 1)
-            rewardLater(reward, platform, GetShareSettings().platformShareRewardDelayMs);
-        else
-            reward(platform);
+    if (reward && PUB_UseShareMode() == 1) {
+        storeShare(keys);
+        rewardLater(reward, platform, GetShareSettings().platformShareRewardDelayMs);
+        return true;
     }
-    storeShare(keys);
+    settings()->writeTogether([&] {
+        if (reward) reward(platform);
+        storeShare(keys);
+    });
     return true;
 }
 
@@ -153,8 +158,11 @@ void checkComment(std::function<void()> reward, int limit) {
     const std::string left = settings()->getStringForKey(kCommentKey, "");
     if (left.empty() || left == kRewarded) return;
     if (secondsSince(left) < limit) return;
-    if (settings()->getIntegerForKey(kCommentFlagKey, currentRatingMode()) == 2 && reward) reward();
-    settings()->setStringForKey(kCommentKey, kRewarded);
+    const bool pays = settings()->getIntegerForKey(kCommentFlagKey, currentRatingMode()) == 2 && reward;
+    settings()->writeTogether([&] {
+        if (pays) reward();
+        settings()->setStringForKey(kCommentKey, kRewarded);
+    });
 }
 
 bool isLimitComment() { return getAppVerType().find("NO_COMMENT_REWARD") != std::string::npos; }

@@ -152,6 +152,7 @@ bool CFlyFightLayer::init() {
     if (continuing && !saved.IsValid()) {
         // Colours, kinds or cells out of range would put planes nowhere on the board.
         engine::log("FightFlyLayer: %s is damaged, a new game starts", kSaveName);
+        file->SetAside();
         continuing = false;
     }
     if (continuing) {
@@ -966,5 +967,6 @@ int CFlyFightLayer::ReadData(FightFlyData* data) {
     const bool ok = file->Read(buffer, length);
     if (ok) data->Decode(reinterpret_cast<const unsigned char*>(buffer), length);
     if (buffer) CFileRD::ReleaseBuff(buffer);
+    if (!ok) file->SetAside();
     return ok ? 0 : -1;
 }

@@ -11,6 +11,7 @@
 #include "engine/Animate.h"
 #include "engine/AnimationCache.h"
 #include "engine/Director.h"
+#include "engine/Scheduler.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/Menu.h"
@@ -293,7 +294,11 @@ void CFlyingChessLayer::CreateFlyer(int continuing) {
 
     if (flyers.empty()) {
         engine::log("FlyChessLayer: no player, back to the set-up screen");
-        if (CSettingNewScene* scene = CSettingNewScene::create()) engine::Director::getInstance()->replaceScene(scene);
+        // During init this scene is not yet running: a replacement now would itself be replaced
+        // by it, so the set-up screen follows on the next frame.
+        engine::Director::getInstance()->getScheduler()->performFunctionInMainThread([] {
+            if (CSettingNewScene* scene = CSettingNewScene::create()) engine::Director::getInstance()->replaceScene(scene);
+        });
         return;
     }
     if (!fromSave) {

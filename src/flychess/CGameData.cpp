@@ -7,6 +7,7 @@
 #include <rapidjson/writer.h>
 
 #include "common/CFileRD.h"
+#include "engine/JsonRead.h"
 #include "engine/Log.h"
 
 namespace {
@@ -97,11 +98,15 @@ int CGameData::ReadData(const char* name, std::vector<AirplaneInfo>& planes, int
         buffer.clear();
     }
     length = static_cast<int>(buffer.size());
+    if (!ok) file->SetAside();
     if (!ok || buffer.empty() || length < 1) return -1;
 
     rapidjson::Document doc;
-    doc.Parse(buffer.data(), buffer.size());
-    if (doc.HasParseError() || !doc.IsObject()) return -1;
+    engine::parseJson(doc, buffer.data(), buffer.size());
+    if (doc.HasParseError() || !doc.IsObject()) {
+        file->SetAside();
+        return -1;
+    }
 
     auto list = doc.FindMember(name);
     if (list == doc.MemberEnd()) return 0;

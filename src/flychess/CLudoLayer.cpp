@@ -94,7 +94,10 @@ bool CLudoLayer::init() {
         if (CChoiceLayer* choice = CChoiceLayer::create(nullptr)) addChild(choice, 999);
         QuenzilAd::showBanner(1);
     } else {
-        if (saved) engine::log("LudoLayer: the saved game is damaged, a new game starts");
+        if (saved) {
+            engine::log("LudoLayer: the saved game is damaged, a new game starts");
+            file->SetAside();
+        }
         if (!engine::UserDefault::getInstance()->getBoolForKey(kGuideTag, false)) ShowGuide();
         Play();
         initUI();
@@ -613,6 +616,7 @@ int CLudoLayer::ReadData(Ludo_Data_S* record) {
     if (whole && data && length > 0) DecodeLudoData(reinterpret_cast<const unsigned char*>(data),
                                                     static_cast<size_t>(length), record);
     if (data) CFileRD::ReleaseBuff(data);
+    if (!whole) file->SetAside();
     return whole && length > 0 ? 0 : -1;
 }
 

@@ -1,10 +1,26 @@
 #include "netlib/CSWL_TCP_Handle.h"
 
 #include <errno.h>
+#include <poll.h>
 #include <sys/socket.h>
 
 #include "netlib/SWL_Public.h"
 #include "netlib/VykClientLibPub.h"
+
+namespace {
+
+// Waits for the socket to be ready for events for at most waitMs, so that a wait for a slow peer
+// costs no processor time.
+void waitReady(int fd, short events, unsigned int waitMs)
+{
+    pollfd pfd = {fd, events, 0};
+    poll(&pfd, 1, static_cast<int>(waitMs));
+}
+
+// Without a limit the wait is still cut into slices, so that an error set meanwhile is seen.
+const unsigned int kUnboundedSliceMs = 1000;
+
+}  // namespace
 
 CSWL_TCP_Handle::CSWL_TCP_Handle(int fd, int status) : CSWL_Sock_Handle(fd, kTypeTcp), m_status(status) {}
 
@@ -70,9 +86,11 @@ int CSWL_TCP_Handle::SendAll(const char* data, int len, int timeoutMs)
         } else if (n == 0) {
             continue;
         } else if (SWL_EWOULDBLOCK() || errno == EINTR) {
-            VYK_CLIENT_LIB::PUB_Sleep(0);
-            if (timeoutMs != 0 && VYK_CLIENT_LIB::PUB_IsTimeOut(start, static_cast<unsigned int>(timeoutMs)))
+            unsigned int now = 0;
+            if (timeoutMs != 0 && VYK_CLIENT_LIB::PUB_IsTimeOut(start, static_cast<unsigned int>(timeoutMs), &now))
                 break;
+            waitReady(m_fd, POLLOUT,
+                      timeoutMs == 0 ? kUnboundedSliceMs : static_cast<unsigned int>(timeoutMs) - (now - start));
         } else {
             SetError();
             SWL_PrintError(__FILE__, __func__, __LINE__);
@@ -107,9 +125,11 @@ int CSWL_TCP_Handle::RecvAll(char* buf, int len, int timeoutMs)
         } else if (n == 0) {
             return -1;  // the peer closed
         } else if (SWL_EWOULDBLOCK() || errno == EINTR) {
-            if (VYK_CLIENT_LIB::PUB_IsTimeOut(lastProgress, static_cast<unsigned int>(timeoutMs < 0 ? 0 : timeoutMs)))
+            const unsigned int limit = static_cast<unsigned int>(timeoutMs < 0 ? 0 : timeoutMs);
+            unsigned int now = 0;
+            if (VYK_CLIENT_LIB::PUB_IsTimeOut(lastProgress, limit, &now))
                 break;
-            VYK_CLIENT_LIB::PUB_Sleep(0);
+            waitReady(m_fd, POLLIN, limit - (now - lastProgress));
         } else {
             // A reset or another hard error is a broken connection, not an idle one.
             return -1;

@@ -6,6 +6,7 @@
 #include <new>
 #include <string>
 
+#include "netlib/NetLibSettings.h"
 #include "netlib/VykCookiesInfo.h"
 #include "netlib/VykHttpURLConnection.h"
 
@@ -62,6 +63,7 @@ void CVykHttpClient::GetHttpResult(CVykHttpRequest* cookieSource, CVykHttpRespon
         return;
     }
     connection.setReadAndConnectTimeout(m_readTimeout.load() * 1000, m_connectTimeout.load() * 1000);
+    connection.setMaxContentLength(GetNetLibSettings().maxHttpBodyBytes);
     for (const std::string& line : request.headers) {
         size_t colon = line.find(':');
         if (colon != std::string::npos)

@@ -1,6 +1,8 @@
 #pragma once
 // HTTP GET on the calling thread, through the app's Java connection class. Meant for worker
-// threads: a request blocks for up to the connect and read time-outs. Several threads may
+// threads: a whole request (redirects and body included) takes at most about the connect and
+// read time-outs together. A body shorter than its Content-Length or longer than the settings'
+// maxHttpBodyBytes is a failure. Several threads may
 // run requests at once; each has its own Java connection and its own response, and the
 // client itself holds no per-request state and no lock.
 //

@@ -37,8 +37,8 @@ struct HostLookupSettings {
     int remapLetterPositions[4] = {2, 3, 4, 5};
     std::vector<uint8_t> remapTable = DefaultRemapTable();
 
-    // Waits of the race: the caller waits once for waitForFileMs when less than
-    // fileDeadlineMs have passed since the start.
+    // Waits of the race: when less than fileDeadlineMs have passed since the start, the
+    // caller waits for the download for up to waitForFileMs (less when it ends sooner).
     unsigned int fileDeadlineMs = 2500;
     unsigned int waitForFileMs = 1000;
 

@@ -25,6 +25,8 @@ struct NetLibSettings {
     int replyTimeoutMs = 5000;        // SendAndRecv: wait for a reply to begin
     int lengthSendTimeoutMs = 3000;   // the 4 length bytes of a frame
     int payloadTimeoutMs = 5000;      // least wait for a payload; large ones get more
+    // Largest HTTP body the client through the Java part takes (the engine's client takes as much).
+    int64_t maxHttpBodyBytes = int64_t(64) << 20;
 };
 
 // A copy of the settings in force (safe from any thread).

@@ -54,7 +54,8 @@ std::vector<uint8_t> buildQuery(const char* name, unsigned int id)
         if (*p == '.')
             ++p;
     }
-    if (total == 0 || total > 253)
+    // Each label adds its length byte: a name of 253 characters (the most there is) makes 254.
+    if (total == 0 || total > 254)
         return {};
     q.push_back(0);
     put16(q, kTypeA);

@@ -196,8 +196,14 @@ unsigned int SWL_Gethostbyname4(const char* name)
     if (!job)
         return address;
 
-    if (!VYK_CLIENT_LIB::PUB_IsTimeOut(start, settings.fileDeadlineMs) && (job->flags.load() & kPending))
-        VYK_CLIENT_LIB::PUB_Sleep(settings.waitForFileMs);
+    if (!VYK_CLIENT_LIB::PUB_IsTimeOut(start, settings.fileDeadlineMs)) {
+        // The wait ends as soon as the download does: once it has, won or failed, there is
+        // nothing more to wait for.
+        const unsigned int waitStart = VYK_CLIENT_LIB::GetTickCount();
+        const unsigned int kStepMs = 10;
+        while ((job->flags.load() & kPending) && !VYK_CLIENT_LIB::PUB_IsTimeOut(waitStart, settings.waitForFileMs))
+            VYK_CLIENT_LIB::PUB_Sleep(kStepMs);
+    }
 
     if (job->flags.fetch_and(~kWaiting) & kPending) {
         // The download goes on alone and frees the job when it ends.

@@ -73,6 +73,15 @@ void VykHttpURLConnection::setReadAndConnectTimeout(int readMs, int connectMs)
     finish(info);
 }
 
+void VykHttpURLConnection::setMaxContentLength(int64_t maxBytes)
+{
+    VykJniMethodInfo_ info;
+    if (!m_connection || !find(info, "setMaxContentLength", "(Ljava/net/HttpURLConnection;J)V"))
+        return;
+    info.env->CallStaticVoidMethod(info.classID, info.methodID, m_connection, static_cast<jlong>(maxBytes));
+    finish(info);
+}
+
 void VykHttpURLConnection::addRequestHeader(const std::string& name, const std::string& value)
 {
     VykJniMethodInfo_ info;

@@ -5,6 +5,7 @@
 // found skips its step and answers a fixed default. One thread uses a connection.
 #include <jni.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@ public:
     // Java could not make one.
     bool init(const std::string& url);
     void setReadAndConnectTimeout(int readMs, int connectMs);
+    // A longer body fails the request.
+    void setMaxContentLength(int64_t maxBytes);
     void addRequestHeader(const std::string& name, const std::string& value);
     void setRequestMethod(const std::string& method);
     // 0 when connected (also when the method is missing), else -1.

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "engine/FileUtils.h"
+#include "engine/JsonRead.h"
 #include "engine/UserDefault.h"
 #include "shell/CConfigFileParser.h"
 
@@ -74,8 +75,7 @@ bool GlimVaneLevelFile::parseEntry(const std::string& jsonText, int index, GlimV
         return false;
     };
     rapidjson::Document doc;
-    doc.Parse(jsonText.c_str(), jsonText.size());
-    if (doc.HasParseError()) return fail("not JSON");
+    if (!engine::parseJson(doc, jsonText.c_str(), jsonText.size())) return fail("not JSON");
     if (!doc.IsArray()) return fail("the root is not an array");
     if (index < 1 || static_cast<rapidjson::SizeType>(index) >= doc.Size()) return fail("no such entry");
     const rapidjson::Value& e = doc[static_cast<rapidjson::SizeType>(index)];

@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 #include <cstdlib>
 
 #include "engine/FileUtils.h"
@@ -18,6 +20,42 @@ const char* const kCreateTable =
 
 std::string databasePath() { return engine::FileUtils::getInstance()->getWritablePath() + "VykComCoin.db"; }
 
+// True when the plays table exists with columns other than ours.
+bool foreignTable(const std::string& path) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return false;
+    }
+    sqlite3_stmt* st = nullptr;
+    std::string columns;
+    if (sqlite3_prepare_v2(db, "PRAGMA table_info(coingift)", -1, &st, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            const unsigned char* name = sqlite3_column_text(st, 1);
+            columns += std::string(name ? reinterpret_cast<const char*>(name) : "") + ",";
+        }
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return !columns.empty() && columns != "cointype,coindate,playtimes,";
+}
+
+// A file that is no database (or a damaged one, or one whose table is not ours) would fail every
+// statement for good: it is set aside as one copy and the statement runs again on a fresh file.
+bool setAsideIfDamaged(int rc) {
+    const std::string path = databasePath();
+    std::error_code ignored;
+    const bool folder = rc == -1 && std::filesystem::is_directory(path, ignored);
+    const bool foreign = rc == SQLITE_ERROR && foreignTable(path);
+    if (rc != SQLITE_NOTADB && rc != SQLITE_CORRUPT && !folder && !foreign) return false;
+    const std::string aside = path + ".damaged";
+    std::filesystem::remove_all(aside, ignored);
+    if (std::rename(path.c_str(), aside.c_str()) != 0) return false;
+    std::remove((path + "-journal").c_str());
+    engine::log("coin games: %s did not read; set aside as %s, starting afresh", path.c_str(), aside.c_str());
+    return true;
+}
+
 }  // namespace
 
 CCoinGiftDBManager* CCoinGiftDBManager::getInstance() {
@@ -26,6 +64,13 @@ CCoinGiftDBManager* CCoinGiftDBManager::getInstance() {
 }
 
 int CCoinGiftDBManager::run(const char* sql, std::list<std::string>* out, bool checkNull) {
+    const int rc = runOnce(sql, out, checkNull);
+    if (!setAsideIfDamaged(rc)) return rc;
+    if (out) out->clear();
+    return runOnce(sql, out, checkNull);
+}
+
+int CCoinGiftDBManager::runOnce(const char* sql, std::list<std::string>* out, bool checkNull) {
     if (!sql) {
         if (checkNull) engine::log("int error : sql is null");
         return -1;

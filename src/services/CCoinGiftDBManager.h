@@ -27,6 +27,7 @@ public:
 private:
     CCoinGiftDBManager() = default;
     int run(const char* sql, std::list<std::string>* out, bool checkNull);
+    int runOnce(const char* sql, std::list<std::string>* out, bool checkNull);
 };
 
 }  // namespace ns_common

@@ -30,6 +30,11 @@ void openInnerPage(const std::string& url) {
 
 }  // namespace
 
+void ComShosAdsBtnsInRow(engine::Node* parent, float y, int zOrder) {
+    const float width = engine::Director::getInstance()->getVisibleSize().width;
+    for (int k = 0; k < 4; ++k) ComShosAdsBtnCreate(parent, engine::Vec2(width * (2 * k + 1) / 8, y), zOrder, 15 + k);
+}
+
 engine::ui::Widget* ComShosAdsBtnCreate(engine::Node* parent, const engine::Vec2& position, int zOrder, int slot) {
     if (slot != kStartMenuSlot || !parent) return nullptr;
     VykCommonParamGet* config = VykCommonParamGet::getInstance();

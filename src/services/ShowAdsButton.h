@@ -14,6 +14,9 @@ namespace ns_common {
 // A picture button for the current entry of ad slot 1 added to parent, or null: other slots
 // have no button, and neither has a slot without a usable list.
 engine::ui::Widget* ComShosAdsBtnCreate(engine::Node* parent, const engine::Vec2& position, int zOrder, int slot);
+// The four show-ads buttons of the end boards: slots 15 to 18 at an eighth, three, five and seven
+// eighths of the visible width, at height y.
+void ComShosAdsBtnsInRow(engine::Node* parent, float y, int zOrder);
 // Opens the entry, moves the slot on, and shows the next entry or removes the button.
 void ComShosAdsBtnCallBack(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
 // Opens the privacy-policy page in the in-app web page.

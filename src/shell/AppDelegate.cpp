@@ -50,8 +50,10 @@ const bool kStartHookSet = (engine::Application::setStartHook(&makeAppDelegate),
 AppDelegate::AppDelegate() {
     engine::UserDefault* settings = engine::UserDefault::getInstance();
     if (!settings->getBoolForKey(kGiveGoldKey, false)) {
-        ns_common::MyUserHelper::getInstance()->changeUserGold(kFirstRunGold);
-        settings->setBoolForKey(kGiveGoldKey, true);
+        settings->writeTogether([settings] {
+            ns_common::MyUserHelper::getInstance()->changeUserGold(kFirstRunGold);
+            settings->setBoolForKey(kGiveGoldKey, true);
+        });
     }
 }
 

@@ -1,5 +1,6 @@
 #include "shell/CComonGameData.h"
 
+#include <cmath>
 #include <new>
 
 #include <rapidjson/document.h>
@@ -7,6 +8,7 @@
 #include <rapidjson/writer.h>
 
 #include "common/CFileRD.h"
+#include "engine/JsonRead.h"
 
 namespace ns_common {
 
@@ -38,9 +40,10 @@ int CComonGameData::Init(std::string fileName) {
     char* text = nullptr;
     int length = 0;
     int result = -1;
-    if (m_file->Read(text, length) && length >= 1) {
+    const bool whole = m_file->Read(text, length);
+    if (whole && length >= 1) {
         rapidjson::Document read(nullptr, kJsonStackCapacity);
-        read.Parse(text, static_cast<size_t>(length));
+        engine::parseJson(read, text, static_cast<size_t>(length));
         // A file that holds no object is not kept: the store starts empty rather than carrying
         // a value that no member can be added to.
         if (!read.HasParseError() && read.IsObject()) {
@@ -48,6 +51,7 @@ int CComonGameData::Init(std::string fileName) {
             result = 0;
         }
     }
+    if (result != 0 && (!whole || length >= 1)) m_file->SetAside();
     if (text) CFileRD::ReleaseBuff(text);
     return result;
 }
@@ -95,7 +99,8 @@ int CComonGameData::SetIntForKey(const char* key, int value) {
 }
 
 int CComonGameData::SetDoubleForKey(const char* key, double value) {
-    if (!m_json || !key) return -1;
+    // JSON has no NaN or infinity: the writer would stop there and cut the whole file.
+    if (!m_json || !key || !std::isfinite(value)) return -1;
     memberFor(m_json->doc, key).SetDouble(value);
     WriteFile();
     return 0;

@@ -25,7 +25,8 @@ public:
     double GetDoubleForkey(const char* key, double defaultValue);
     std::string GetStrForKey(const char* key, std::string defaultValue);
 
-    // Replace the member (value and kind) or add it, then WriteFile. 0.
+    // Replace the member (value and kind) or add it, then WriteFile. 0; -1 (nothing changed) for
+    // a double that is not finite.
     int SetIntForKey(const char* key, int value);
     int SetDoubleForKey(const char* key, double value);
     int SetStrForKey(const char* key, std::string value);

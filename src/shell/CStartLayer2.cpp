@@ -22,6 +22,7 @@
 #include "flychess/CLudoScene.h"
 #include "flychess/CSettingNewScene.h"
 #include "flychess/FlyChessSetting.h"
+#include "hexcover/ChooseLevelScene.h"
 #include "pathlink/GlimVaneChooseLevelScene.h"
 #include "services/ShowAdsButton.h"
 #include "shell/CCommentUnlockLayer.h"
@@ -166,6 +167,8 @@ void CStartLayer2::createOtherButtons(bool hiddenGamesShown) {
 void CStartLayer2::onEnter() {
     engine::Layer::onEnter();
     quenzil::common::checkComment(commentReward, kCommentCheckOnEnter);
+    // A rating rewarded just now lifts the lock at once, not at the next periodic check.
+    liftLockIfRated();
     cacheHitAnimation();
     ns_common::CheckNeedUpdate(this, 9999);
 }
@@ -187,6 +190,10 @@ bool CStartLayer2::onTouchBegan(engine::Touch*, engine::Event*) { return true; }
 
 void CStartLayer2::CheckLock(float) {
     quenzil::common::checkComment(commentReward, kCommentCheckPeriodic);
+    liftLockIfRated();
+}
+
+void CStartLayer2::liftLockIfRated() {
     if (!settings()->getBoolForKey(kRatingDealtKey, false)) return;
     for (int tag = TAG_DRAG_BLOCKS; tag <= 129; ++tag)
         if (engine::Node* button = getChildByTag(tag)) button->removeChildByName(kLockName);
@@ -207,7 +214,9 @@ void CStartLayer2::TouchEventMainBtn(engine::Ref* sender, engine::ui::Widget::To
                 if (dialog && getParent()) getParent()->addChild(dialog);
                 break;
             }
-            engine::log("StartLayer2: game %d is not part of this build", button->getTag());
+            settings()->setBoolForKey("qorvex_has_popup_layer", false);
+            settings()->setBoolForKey("is_qorvex_gameLayer", false);
+            if (ChooseLevelScene* scene = ChooseLevelScene::create()) engine::Director::getInstance()->replaceScene(scene);
             break;
         case TAG_CLICK_ADD_ONE:
             if (engine::Scene* scene = ClickMeAddOneScene::createScene()) engine::Director::getInstance()->replaceScene(scene);

@@ -42,6 +42,8 @@ public:
     // Every 30 s: settles a rating the player came back from; once it is rewarded the lock goes
     // and the check stops.
     void CheckLock(float dt);
+    // Removes the locks and ends the checks once the rating is dealt with.
+    void liftLockIfRated();
 
     // The real-name form, for channels that must offer it in the first five days of a build.
     void showRealNameLayer();

@@ -13,6 +13,7 @@
 #include "common/CFileRD.h"
 #include "common/PUB_String.h"
 #include "common/PUB_Time.h"
+#include "engine/JsonRead.h"
 #include "engine/UserDefault.h"
 #include "shell/GameReputationLayer.h"
 
@@ -118,8 +119,11 @@ bool MyUserHelper::init() {
     if (m_shareConfig && m_shareConfigFile) {
         char* text = nullptr;
         int length = 0;
-        if (m_shareConfigFile->Read(text, length) && length >= 1) m_shareConfig->doc.Parse(text, static_cast<size_t>(length));
+        const bool whole = m_shareConfigFile->Read(text, length);
+        if (whole && length >= 1) engine::parseJson(m_shareConfig->doc, text, static_cast<size_t>(length));
         if (text) CFileRD::ReleaseBuff(text);
+        const rapidjson::Document& doc = m_shareConfig->doc;
+        if (!whole || (length >= 1 && (doc.HasParseError() || !doc.IsObject()))) m_shareConfigFile->SetAside();
     }
     return true;
 }
@@ -131,9 +135,11 @@ bool MyUserHelper::changeUserGold(int delta) {
     else
         m_spentGold = clampToInt(static_cast<long long>(m_spentGold) - delta);
     m_totalGold = clampToInt(static_cast<long long>(m_totalGold) + delta);
-    UserHelper::setTotalUserGold(m_totalGold);
-    settings()->setIntegerForKey(kSpentGoldKey, m_spentGold);
-    settings()->setIntegerForKey(kEarnedGoldKey, m_earnedGold);
+    settings()->writeTogether([this] {
+        UserHelper::setTotalUserGold(m_totalGold);
+        settings()->setIntegerForKey(kSpentGoldKey, m_spentGold);
+        settings()->setIntegerForKey(kEarnedGoldKey, m_earnedGold);
+    });
     return true;
 }
 
@@ -235,8 +241,10 @@ int MyUserHelper::dealCashGiftCode(char* reply, std::string& message) {
         return -1;
     }
     const int amount = clampToInt(strtoll(amountText, nullptr, 10));
-    changeUserGold(amount);
-    if (kind == '2') setHideWeixin(1);
+    settings()->writeTogether([&] {
+        changeUserGold(amount);
+        if (kind == '2') setHideWeixin(1);
+    });
     // The reply is the server's: it only ever fills in the number, never the format.
     message = PUB_strreplace(Deal_Ret_Info[1], "%d", std::to_string(amount));
     return 0;
@@ -261,7 +269,7 @@ int MyUserHelper::getCheckShareConfigTime() {
 void MyUserHelper::setCheckShareConfig(const char* text, int length) {
     if (!text || length < 1) return;
     rapidjson::Document fresh(nullptr, kJsonStackCapacity);
-    fresh.Parse(text, static_cast<size_t>(length));
+    engine::parseJson(fresh, text, static_cast<size_t>(length));
     if (fresh.HasParseError() || !fresh.IsObject()) return;
 
     CPUB_AutoLock lock(m_lock);

@@ -1,6 +1,7 @@
 // The game's string table and its item records: the packaged tables, loading once per run, a
 // missing key or table, prices, the use limit, the item-button counter and the reward gold.
 // Loading is once per process, so each case that loads relies on a process of its own.
+#include <climits>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -100,6 +101,8 @@ TEST(N2048Items, pricesGrowByStepExceptThePauseItemWhichDoubles) {
     char sameLetters[] = "pausetime";
     copy.key = sameLetters;
     EXPECT_EQ(N2048_GetItemPrice(copy, 3), 20) << "only the record's own key text doubles";
+    EXPECT_EQ(N2048_GetItemPrice(GAME_ITEM_PAUSETIME, 30), INT_MAX) << "a doubled price wrapped round";
+    EXPECT_EQ(N2048_GetItemPrice(GAME_ITEM_HALF, INT_MAX), INT_MAX) << "a stepped price wrapped round";
 }
 
 TEST(N2048Items, threeUsesAGameAndTheRewardIsScoreOver500) {

@@ -197,4 +197,23 @@ TEST_F(VideoAdsTest, AVideoEndWithoutAStoredCallbackDoesNothing) {
     EXPECT_TRUE(jvm::recorded("AdsManager.showVideoStatic(0)"));
 }
 
+TEST_F(VideoAdsTest, AVideoReportedTwiceRewardsOnce) {
+    int rewards = 0;
+    QuenzilAd::playVideo(0, [&rewards](int) { ++rewards; });
+    QuenzilAd::afterVideo(1);
+    QuenzilAd::afterVideo(1);
+    EXPECT_EQ(rewards, 1) << "one video paid twice";
+    QuenzilAd::playVideo(0, [&rewards](int) { ++rewards; });
+    QuenzilAd::afterVideo(1);
+    EXPECT_EQ(rewards, 2) << "the next video went unpaid";
+
+    // A result that pays nothing does not spend the video: its late watched result still pays.
+    std::vector<int> results;
+    QuenzilAd::playVideo(0, [&results](int r) { results.push_back(r); });
+    QuenzilAd::afterVideo(0);
+    QuenzilAd::afterVideo(1);
+    QuenzilAd::afterVideo(1);
+    EXPECT_EQ(results, (std::vector<int>{0, 1}));
+}
+
 }  // namespace

@@ -10,7 +10,10 @@
 #include <thread>
 #include <vector>
 
+#include <filesystem>
+
 #include "common/CFileRD.h"
+#include "engine/Log.h"
 #include "support/TempDir.h"
 #include "support/FileReplaceCounter.h"
 
@@ -179,6 +182,65 @@ TEST_F(RecordFile, DamagedOrForeignFilesReadAsNoRecord)
     }
 }
 
+TEST_F(RecordFile, SetAsideKeepsOneCopyOfADamagedFileAndStartsAnEmptyRecord)
+{
+    const std::string aside = std::string(kName) + ".damaged";
+    struct Case {
+        const char* what;
+        std::string bytes;  // "" with folder: a folder in the file's place
+        bool folder;
+        bool movesAside;
+    } cases[] = {
+        {"cut record", recordBytes(pattern(40, 1)).substr(0, 30), false, true},
+        {"random bytes", pattern(300, 9), false, true},
+        {"a folder in its place", "", true, true},
+        {"an empty file", "", false, false},
+        {"a whole record of no bytes", recordBytes(""), false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::error_code ec;
+        std::filesystem::remove_all(dir.path() + kName, ec);
+        std::filesystem::remove_all(dir.path() + aside, ec);
+        dir.writeRaw(aside, "an older damaged copy");
+        if (c.folder) {
+            ASSERT_EQ(mkdir((dir.path() + kName).c_str(), 0700), 0);
+            dir.writeRaw(std::string(kName) + "/inside", "x");
+        } else {
+            dir.writeRaw(kName, c.bytes);
+        }
+        engine::Log::clear();
+        {
+            CFileRD file(kName);
+            // A folder in the place is moved aside on opening already.
+            EXPECT_EQ(file.SetAside() || c.folder, c.movesAside);
+            EXPECT_TRUE(file.Write("fresh", 5, false)) << "no fresh record after setting aside";
+        }
+        EXPECT_EQ(readBack().payload, "fresh");
+        const bool loggedOnce = engine::Log::lines().size() == 1 && engine::Log::contains(aside);
+        EXPECT_EQ(loggedOnce, c.movesAside) << "the set-aside file is not named by one log line";
+        if (c.movesAside) {
+            EXPECT_EQ(std::filesystem::is_directory(dir.path() + aside), c.folder);
+            if (!c.folder) {
+                EXPECT_EQ(dir.readRaw(aside), c.bytes) << "the damaged copy is not the file as it was";
+            }
+        } else {
+            EXPECT_EQ(dir.readRaw(aside), "an older damaged copy");
+        }
+    }
+}
+
+TEST_F(RecordFile, ReadOnlyRecordIsStillRead)
+{
+    {
+        CFileRD file(kName);
+        ASSERT_TRUE(file.Write("kept record", 11, false));
+    }
+    ASSERT_EQ(chmod((dir.path() + kName).c_str(), 0444), 0);
+    if (access((dir.path() + kName).c_str(), W_OK) == 0) GTEST_SKIP() << "running as a user who writes anyway";
+    EXPECT_EQ(readBack().payload, "kept record");
+}
+
 TEST_F(RecordFile, RecordOfOneToThreeBytesWithoutMarkerCannotBeReadBack)
 {
     // Reading looks for the 8-byte marker first, so an unscrambled record needs 4 payload bytes.
@@ -274,10 +336,10 @@ TEST_F(RecordFile, DeferredWriteStillPendingAtDestructionReachesTheDisk)
     ReadResult r = readBack();
     EXPECT_TRUE(r.ok);
     EXPECT_EQ(r.payload, payload);
-    // Written by the writer thread it is scrambled; left for the destructor it is not.
+    // Whether the writer thread or the destructor wrote it, it keeps its scramble form.
     const std::string raw = dir.readRaw(kName);
-    const bool scrambled = raw.substr(4, 8) == std::string("encrypt\0", 8);
-    EXPECT_EQ(raw.size(), (scrambled ? 12u : 4u) + 30u + 4u);
+    EXPECT_EQ(raw.substr(4, 8), std::string("encrypt\0", 8)) << "left pending, the record went out in the clear";
+    EXPECT_EQ(raw.size(), 12u + 30u + 4u);
 }
 
 TEST_F(RecordFile, DeferredWriteKeepsTheScrambleChoiceOfItsLatestRecord)

@@ -147,6 +147,42 @@ TEST_F(UserDefaultTest, DamagedFileIsSetAsideAndAFreshStoreMade) {
     EXPECT_TRUE(std::ifstream(path + ".damaged-2").good());
 }
 
+TEST_F(UserDefaultTest, StoreWhoseValuesTableHasAnotherShapeIsSetAside) {
+    struct Case {
+        const char* what;
+        const char* sql;
+        bool setAside;
+    } cases[] = {
+        {"other columns", "CREATE TABLE data(k TEXT, v)", true},
+        {"a column more that must be filled", "CREATE TABLE data(key TEXT PRIMARY KEY, type INTEGER, value, x NOT NULL)",
+         true},
+        {"no primary key", "CREATE TABLE data(key TEXT, type INTEGER, value)", true},
+        {"a view in its place", "CREATE TABLE t(a); CREATE VIEW data AS SELECT a AS key, a AS type, a AS value FROM t",
+         true},
+        {"our table beside a foreign one",
+         "CREATE TABLE other(a); CREATE TABLE data(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)", false},
+    };
+    const std::string path = dir.path() + "UserDefault.sqlite";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ud->close();
+        std::remove(path.c_str());
+        std::remove((path + ".damaged-1").c_str());
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, c.sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        engine::Log::clear();
+        engine::Log::setEcho(false);
+        ud->setIntegerForKey("gold", 300);
+        engine::Log::setEcho(true);
+        reopen();
+        EXPECT_EQ(ud->getIntegerForKey("gold", -1), 300) << "writes fail for good";
+        EXPECT_EQ(engine::Log::contains("damaged"), c.setAside);
+        EXPECT_EQ(std::ifstream(path + ".damaged-1").good(), c.setAside);
+    }
+}
+
 TEST_F(UserDefaultTest, SoundFileIsNotSetAside) {
     ud->setIntegerForKey("k", 1);
     reopen();

@@ -143,12 +143,14 @@ TEST_F(LayoutReaderTest, UnknownKeysAndMissingPicturesDoNotStopALoad) {
 }
 
 TEST_F(LayoutReaderTest, BrokenLayoutGivesNullAndOneLogLine) {
+    const std::string deep = R"({"root": )" + std::string(200000, '[') + std::string(200000, ']') + "}";
     struct Case {
         const char* what;
         const char* json;
         const char* logged;
     } cases[] = {
         {"not JSON", "{\"root\": {\"class\": ", "not JSON"},
+        {"nested 200,000 deep", deep.c_str(), "not JSON"},
         {"not an object", "[1, 2]", "not an object"},
         {"no root", R"({"widget": {"class": "Layout"}})", "no root"},
         {"no class", R"({"root": {"name": "x"}})", "root.class: missing"},

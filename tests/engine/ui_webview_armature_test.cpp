@@ -156,12 +156,14 @@ TEST_F(ArmatureTest, ArmatureWithoutDataIsStillMadeAndRecords) {
 }
 
 TEST_F(ArmatureTest, MissingOrBrokenArmatureFileIsRefusedWithALogLine) {
+    const std::string deep = R"({"armatures": )" + std::string(200000, '[') + std::string(200000, ']') + "}";
     struct Case {
         const char* what;
         const char* text;  // null: no file
     } cases[] = {
         {"missing", nullptr},
         {"not JSON", "{\"armatures\": ["},
+        {"nested 200,000 deep", deep.c_str()},
         {"no list", R"({"armature": {}})"},
         {"a nameless armature", R"({"armatures": [{"animations": []}]})"},
         {"a size out of range", R"({"armatures": [{"name": "x", "size": [1e9, 2]}]})"},

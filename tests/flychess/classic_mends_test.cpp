@@ -5,6 +5,7 @@
 
 #include "classic_screen_support.h"
 #include "engine/ui/Helper.h"
+#include "flychess/CSettingNewScene.h"
 
 namespace {
 
@@ -143,6 +144,25 @@ TEST_F(ClassicMends, AnotherSeatsDieDoesNotThrowForThePlayerToMove) {
     layer->DiceCb(layer->GetDice(FLY_COLOR_RED));
     driver.step(240);
     EXPECT_TRUE(currentColour() != FLY_COLOR_RED || layer->GetCurPoints() != -1) << "its own die throws";
+}
+
+}  // namespace
+
+namespace {
+
+// A save whose seats are all unusable must not leave an empty board: the set-up screen comes.
+TEST_F(ClassicMends, ContinuingASaveWithoutUsableSeatsGoesBackToTheSetUpScreen) {
+    for (int unusable : {static_cast<int>(FLY_SEAT_EMPTY), 7}) {
+        SCOPED_TRACE(unusable);
+        save({1, 1, 1, 1}, {}, 0, nullptr);
+        for (int c = 0; c < 4; ++c) CFlyDefaultCfg::GetInstance()->SetFlyerType(c, unusable);
+        g_stArrSetting[FLY_GAME_CLASSIC] = Record({1, 1, 1, 1});
+        CFlyingChessScene* s = CFlyingChessScene::create();
+        ASSERT_NE(s, nullptr);
+        driver.runScene(s);
+        driver.step(2);
+        EXPECT_NE(dynamic_cast<CSettingNewScene*>(driver.runningScene()), nullptr) << "an empty board is left";
+    }
 }
 
 }  // namespace

@@ -15,12 +15,14 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "engine/UserDefault.h"
+#include "support/XvfbServer.h"
 
 extern char** environ;
 
@@ -305,17 +307,23 @@ class HostWindowRun : public HostRun {
 protected:
     void SetUp() override {
         HostRun::SetUp();
-        xvfbRun = findOnPath("xvfb-run");
-        if (xvfbRun.empty()) GTEST_SKIP() << "xvfb-run is not installed";
+        if (findOnPath("Xvfb").empty()) GTEST_SKIP() << "Xvfb is not installed";
+        xvfb = std::make_unique<support::XvfbServer>();
+        ASSERT_FALSE(xvfb->display().empty()) << xvfb->error();
+    }
+    // The server is stopped by its owner when the test ends, passed or failed.
+    void TearDown() override {
+        xvfb.reset();
+        HostRun::TearDown();
     }
     HostResult runInWindow(const std::string& scriptText) {
-        // Parallel runs start their search for a free display at different numbers.
-        const std::string first = std::to_string(200 + getpid() % 20000);
-        return run({xvfbRun, "-a", "-n", first, "-s", "-screen 0 1280x1024x24", hostBinary(), "--gallery", "--writable",
-                    dir + "/writable", "--snapshot-dir", dir + "/shots", "--seconds", "1.5", "--script",
-                    writeScript(scriptText)});
+        setenv("DISPLAY", xvfb->display().c_str(), 1);
+        HostResult r = run({hostBinary(), "--gallery", "--writable", dir + "/writable", "--snapshot-dir",
+                            dir + "/shots", "--seconds", "1.5", "--script", writeScript(scriptText)});
+        unsetenv("DISPLAY");
+        return r;
     }
-    std::string xvfbRun;
+    std::unique_ptr<support::XvfbServer> xvfb;
 };
 
 TEST_F(HostWindowRun, ScriptedTapArrivesAsATouchThroughTheWindow) {

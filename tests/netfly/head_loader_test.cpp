@@ -69,8 +69,9 @@ TEST_F(HeadLoader, AnswerArrivingAfterTheNextDownloadStartedLandsInItsOwnUsersFi
 
 TEST_F(HeadLoader, NotFoundStoresAndRecordsNothing) {
     loader->downLoadQQHeadByUrl(server.url("/missing"), 11);
-    ASSERT_TRUE(until([this] { return server.requests().size() == 1; }));
-    driver.step(30);
+    // The engine's client answers in order: once the next head is stored, the 404 has been handled.
+    loader->downLoadQQHeadByUrl(server.url("/5"), 5);
+    ASSERT_TRUE(until([] { return exists(5); }));
     EXPECT_FALSE(exists(11));
     EXPECT_FALSE(store->findPlayerHeadIsLoad(11));
 }

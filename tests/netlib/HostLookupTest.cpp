@@ -109,6 +109,19 @@ TEST_F(HostLookup, AFailedDownloadLeavesTheResolversAnswerAndTheJobIsFreedOnce)
     EXPECT_EQ(after.freed - before.freed, 1);
 }
 
+// The download fails at once: a caller that sat out the whole wait for the file would hold
+// this test for ten minutes (and the test run's time limit would end it).
+TEST_F(HostLookup, TheCallerStopsWaitingForTheFileOnceTheDownloadHasEnded)
+{
+    HostLookupSettings s = GetHostLookupSettings();
+    s.waitForFileMs = 600000;
+    s.fileDeadlineMs = 600000;
+    SetHostLookupSettings(s);
+    useResolver(true, "10.1.2.4");
+    EXPECT_EQ(SWL_Gethostbyname4("www.service.test"), ip("10.1.2.4"));
+    EXPECT_TRUE(allJobsFreed());
+}
+
 TEST_F(HostLookup, WhenNeitherSourceAnswersTheLookupFails)
 {
     useResolver(false, nullptr);
@@ -295,4 +308,22 @@ TEST_F(OwnResolver, TheQueryAsksForTheARecordOfTheNameAsLabels)
     EXPECT_EQ(seen[5], 1);  // one question
     // A label longer than 63 characters cannot be asked.
     EXPECT_EQ(SWL_Gethostbyname2((std::string(64, 'x') + ".test").c_str()), 0u);
+}
+
+TEST_F(OwnResolver, NamesUpTo253CharactersAreAskedAndLongerOnesAreNot)
+{
+    support::FakeDnsServer dns([&](const Bytes& q) { return std::vector<Bytes>{support::DnsReply(q, 0, {ip("10.0.0.2")})}; });
+    point(dns.port());
+    const std::string label(63, 'x');
+    struct Case {
+        std::string name;
+        bool asked;
+    } cases[] = {
+        {label + "." + label + "." + label + "." + std::string(61, 'y'), true},
+        {label + "." + label + "." + label + "." + std::string(61, 'y') + ".", true},
+        {label + "." + label + "." + label + "." + std::string(62, 'y'), false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SWL_Gethostbyname2(c.name.c_str()) != 0u, c.asked) << c.name.size() << " characters";
+    }
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "netlib/CVykHttpClient.h"
+#include "netlib/NetLibSettings.h"
 #include "support/FakeFramePeer.h"
 #include "support/FakeHttpServer.h"
 #include "support/JvmEnvironment.h"
@@ -158,18 +159,63 @@ TEST_F(HttpClientJvm, AnAnswerThatDoesNotArriveWholeIsAFailureNotASuccess)
     }
 }
 
-TEST_F(HttpClientJvm, ARedirectIsFollowedToItsTarget)
+TEST_F(HttpClientJvm, ABodyShortOfItsLengthOverTheLimitOrTricklingPastTheTimeOutsIsAFailure)
 {
-    std::unique_ptr<FakeHttpServer> server;
-    server = std::make_unique<FakeHttpServer>([&](const HttpRequestSeen& seen) {
-        if (seen.target == "/old")
-            return HttpAnswer::Redirect(302, server->url("/new"));
-        return HttpAnswer::Ok("moved here");
+    client()->setTimeouts(1, 1);
+    const NetLibSettings saved = GetNetLibSettings();
+    NetLibSettings limited = saved;
+    limited.maxHttpBodyBytes = 4096;
+    SetNetLibSettings(limited);
+    struct Case {
+        const char* name;
+        HttpAnswer answer;
+    } cases[] = {
+        {"short of its length", [] { HttpAnswer a = HttpAnswer::Ok(std::string(1000, 's')); a.claimedLength = 1500; return a; }()},
+        {"over the limit", HttpAnswer::Ok(std::string(4097, 'o'))},
+        // Each byte comes well within the read time-out, the whole far past both time-outs.
+        {"trickling", [] { HttpAnswer a = HttpAnswer::Ok(std::string(400, 't')); a.trickleMs = 20; return a; }()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeHttpServer server([&](const HttpRequestSeen&) { return c.answer; });
+        auto r = get(server.url("/pack.zip"));
+        EXPECT_FALSE(r->succeed);
+        EXPECT_EQ(r->code, -1);
+        EXPECT_TRUE(r->body.empty());
+    }
+    FakeHttpServer server([&](const HttpRequestSeen&) { return HttpAnswer::Ok(std::string(4096, 'k')); });
+    auto r = get(server.url("/pack.zip"));
+    EXPECT_TRUE(r->succeed) << "a body at the limit is refused";
+    EXPECT_EQ(r->body.size(), 4096u);
+    SetNetLibSettings(saved);
+}
+
+TEST_F(HttpClientJvm, EveryKindOfRedirectIsFollowedToItsTargetWithinTheChainLimit)
+{
+    for (int status : {301, 302, 303, 307, 308}) {
+        SCOPED_TRACE(status);
+        std::unique_ptr<FakeHttpServer> server;
+        server = std::make_unique<FakeHttpServer>([&](const HttpRequestSeen& seen) {
+            if (seen.target == "/old")
+                return HttpAnswer::Redirect(status, server->url("/new"));
+            return HttpAnswer::Ok("moved here");
+        });
+        auto r = get(server->url("/old"), {"X-Game:7"});
+        EXPECT_TRUE(r->succeed);
+        EXPECT_EQ(r->code, 200);
+        EXPECT_EQ(text(r->body), "moved here");
+        const auto seen = server->requests();
+        ASSERT_EQ(seen.size(), 2u);
+        EXPECT_TRUE(hasHeader(seen[1], "X-Game: 7")) << "the redirected request lost its headers";
+    }
+    std::unique_ptr<FakeHttpServer> loop;
+    loop = std::make_unique<FakeHttpServer>([&](const HttpRequestSeen& seen) {
+        return HttpAnswer::Redirect(308, loop->url(seen.target + "x"));
     });
-    auto r = get(server->url("/old"));
-    EXPECT_TRUE(r->succeed);
-    EXPECT_EQ(r->code, 200);
-    EXPECT_EQ(text(r->body), "moved here");
+    auto r = get(loop->url("/a"));
+    EXPECT_FALSE(r->succeed) << "an endless chain of redirects";
+    EXPECT_EQ(r->code, -1);
+    EXPECT_EQ(loop->requests().size(), 21u) << "the chain limit is not the platform's twenty";
 }
 
 TEST_F(HttpClientJvm, AOneMebibyteBodyArrivesByteForByte)

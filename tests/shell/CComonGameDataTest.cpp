@@ -2,6 +2,7 @@
 // not hold an object.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "common/CFileRD.h"
@@ -81,6 +82,20 @@ TEST_F(CComonGameDataTest, TheValuesAreInTheFileForTheNextStore) {
     EXPECT_EQ(again.GetIntForkey("level", 0), 13);
     EXPECT_EQ(again.GetDoubleForkey("ratio", 0), 0.5);
     EXPECT_EQ(again.GetStrForKey("name", ""), "a \"quoted\" name");
+}
+
+TEST_F(CComonGameDataTest, ANonFiniteNumberIsRefusedAndTheOtherValuesStayInTheFile) {
+    const double refused[] = {std::nan(""), HUGE_VAL, -HUGE_VAL};
+    for (double value : refused) {
+        {
+            CComonGameData store("finite.json");
+            store.SetIntForKey("level", 12);
+            EXPECT_EQ(store.SetDoubleForKey("ratio", value), -1) << value;
+            EXPECT_EQ(store.GetDoubleForkey("ratio", 7.0), 7.0) << value;
+        }
+        CComonGameData again("finite.json");
+        EXPECT_EQ(again.GetIntForkey("level", 0), 12) << "a cut file lost the other values after " << value;
+    }
 }
 
 TEST_F(CComonGameDataTest, AFileWithoutAnObjectFailsToLoadAndTheStoreStartsEmpty) {

@@ -20,6 +20,7 @@
 #include "engine/testing/TestDriver.h"
 #include "engine/ui/Button.h"
 #include "flychess/CSettingNewScene.h"
+#include "hexcover/ChooseLevelScene.h"
 #include "pathlink/GlimVaneChooseLevelScene.h"
 #include "shell/AppDelegate.h"
 #include "shell/CCommentUnlockLayer.h"
@@ -181,23 +182,21 @@ TEST_F(StartMenuTest, TheLockGoesAtTheFirstCheckAfterTheRatingIsRewardedAndTheCh
     EXPECT_FALSE(lockCheckScheduled(menu));
 }
 
-TEST_F(StartMenuTest, ARatingRewardedOnEnteringStillLeavesTheLockToTheNextCheck) {
+TEST_F(StartMenuTest, ARatingRewardedOnEnteringLiftsTheLockAtOnce) {
     setRatingMode(2);
     quenzil::common::afterComment();
     PUB_AdvanceTestClock(700 * 1000);  // past the 600 s of the entry check
     CStartLayer2* menu = open();
     EXPECT_TRUE(engine::UserDefault::getInstance()->getBoolForKey("deal_reputation_result", false));
-    EXPECT_TRUE(locked(menu));
-    driver.advance(30);
-    EXPECT_FALSE(locked(menu));
+    EXPECT_FALSE(locked(menu)) << "the lock stayed up until the next check, 30 s on";
     EXPECT_FALSE(lockCheckScheduled(menu));
 }
 
-TEST_F(StartMenuTest, TheUnlockedPuzzleAndTheGamesNotBuiltOnlyLog) {
+TEST_F(StartMenuTest, TheGamesNotBuiltOnlyLog) {
     setRatingMode(1);
     CStartLayer2* menu = open();
     engine::Scene* scene = driver.runningScene();
-    for (int tag : {121, 128}) {
+    for (int tag : {121}) {
         SCOPED_TRACE(tag);
         TestDriver::clearLog();
         tapButton(menu, tag);
@@ -213,6 +212,18 @@ TEST_F(StartMenuTest, TheColourPathButtonOpensItsLevelChooser) {
     tapButton(menu, CStartLayer2::TAG_COLOUR_PATH);
     driver.step(2);
     EXPECT_NE(dynamic_cast<GlimVaneChooseLevelScene*>(driver.runningScene()), nullptr);
+}
+
+TEST_F(StartMenuTest, TheUnlockedPuzzleButtonOpensItsLevelChooserWithThePuzzleFlagsCleared) {
+    setRatingMode(1);
+    engine::UserDefault::getInstance()->setBoolForKey("qorvex_has_popup_layer", true);
+    engine::UserDefault::getInstance()->setBoolForKey("is_qorvex_gameLayer", true);
+    CStartLayer2* menu = open();
+    tapButton(menu, CStartLayer2::TAG_HEX_COVER);
+    driver.step(2);
+    EXPECT_NE(dynamic_cast<ChooseLevelScene*>(driver.runningScene()), nullptr);
+    EXPECT_FALSE(engine::UserDefault::getInstance()->getBoolForKey("qorvex_has_popup_layer", true));
+    EXPECT_FALSE(engine::UserDefault::getInstance()->getBoolForKey("is_qorvex_gameLayer", true));
 }
 
 TEST_F(StartMenuTest, TheLocalChessButtonOpensItsSetUpScene) {

@@ -157,11 +157,20 @@ void FakeHttpServer::serve(int fd) {
     } else {
         std::string out = "HTTP/1.1 " + std::to_string(answer.status) + " " + answer.reason + "\r\n";
         for (const auto& h : answer.headerLines) out += h + "\r\n";
-        out += "Content-Length: " + std::to_string(answer.body.size()) + "\r\nConnection: close\r\n\r\n";
-        size_t first = std::min(answer.stallAfter, answer.body.size());
-        out += answer.body.substr(0, first);
-        if (sendAll(out) && (first == answer.body.size() || wait(answer.stallMs)))
-            sendAll(answer.body.substr(first));
+        const long long length =
+            answer.claimedLength >= 0 ? answer.claimedLength : static_cast<long long>(answer.body.size());
+        out += "Content-Length: " + std::to_string(length) + "\r\nConnection: close\r\n\r\n";
+        if (answer.trickleMs > 0) {
+            bool sending = sendAll(out);
+            const size_t step = std::max<size_t>(1, answer.trickleBytes);
+            for (size_t at = 0; sending && at < answer.body.size(); at += step)
+                sending = wait(answer.trickleMs) && sendAll(answer.body.substr(at, step));
+        } else {
+            size_t first = std::min(answer.stallAfter, answer.body.size());
+            out += answer.body.substr(0, first);
+            if (sendAll(out) && (first == answer.body.size() || wait(answer.stallMs)))
+                sendAll(answer.body.substr(first));
+        }
     }
     {
         std::lock_guard<std::mutex> lock(m_mutex);

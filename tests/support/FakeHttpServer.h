@@ -35,6 +35,11 @@ struct HttpAnswer {
     // send the rest.
     size_t stallAfter = std::string::npos;
     int stallMs = 0;
+    // Content-Length claimed instead of the body's own size (a body that ends short when larger).
+    long long claimedLength = -1;
+    // Send the body trickleBytes at a time, trickleMs apart (each step well within a read time-out).
+    int trickleMs = 0;
+    size_t trickleBytes = 1;
 
     static HttpAnswer Ok(const std::string& body);
     static HttpAnswer Status(int status, const std::string& reason, const std::string& body = "");

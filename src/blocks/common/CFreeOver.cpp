@@ -81,9 +81,7 @@ bool CFreeOver::initUI() {
 }
 
 void CFreeOver::showInterstitialCallBack() {
-    const float width = engine::Director::getInstance()->getVisibleSize().width;
-    for (int k = 0; k < 4; ++k)
-        ns_common::ComShosAdsBtnCreate(this, engine::Vec2(width * (2 * k + 1) / 8, 320), 2, 15 + k);
+    ns_common::ComShosAdsBtnsInRow(this, 320, 2);
     Tetris_OverShow(0, this);
 }
 

@@ -1,5 +1,7 @@
 #include "blocks/common/GameItem.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "blocks/common/TetrisTexts.h"
@@ -12,11 +14,12 @@ GAME_ITEM GAME_ITEM_UNDO = {"undo", "", "", "", 10, 0, "item_ico_undo.png"};
 GAME_ITEM GAME_ITEM_BREAK = {"dart", "", "", "", 10, 10, "item_ico_break.png"};
 GAME_ITEM GAME_ITEM_RETRY = {"retry", "", "", "", 100, 0, ""};
 
+// Prices saturate: a use count from a damaged save must not wrap a price round to a gift.
 int GetItemPrice(GAME_ITEM item, int uses) {
-    if (item.priceStep == GAME_ITEM_STEP_DOUBLE) {
-        return static_cast<int>(item.basePrice * std::pow(2.0, uses));
-    }
-    return item.basePrice + item.priceStep * uses;
+    const double price = item.priceStep == GAME_ITEM_STEP_DOUBLE
+                             ? item.basePrice * std::pow(2.0, uses)
+                             : static_cast<double>(item.basePrice) + static_cast<double>(item.priceStep) * uses;
+    return static_cast<int>(std::max(0.0, std::min(price, static_cast<double>(INT_MAX))));
 }
 
 int CheckGameItemUse(GAME_ITEM item, int uses, int limit) {

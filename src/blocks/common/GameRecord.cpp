@@ -13,6 +13,7 @@
 #include "common/PUB_String.h"
 #include "common/PUB_Time.h"
 #include "engine/FileUtils.h"
+#include "engine/JsonRead.h"
 #include "engine/LocalStorage.h"
 #include "engine/Log.h"
 #include "engine/UserDefault.h"
@@ -60,7 +61,11 @@ bool GameRecord::isInUse(const char* fileName) {
     return true;
 }
 
-int GameRecord::readRecordCostGlod(int score, int readCount) { return readCount * (score / 100); }
+int GameRecord::readRecordCostGlod(int score, int readCount) {
+    // Saturates: the score and count may come from a damaged record.
+    const long long cost = static_cast<long long>(readCount) * (score / 100);
+    return cost > INT_MAX ? INT_MAX : cost < INT_MIN ? INT_MIN : static_cast<int>(cost);
+}
 
 int GameRecord::writeRecord(_save_data_ data, bool listed) {
     if (m_kind != PROGRESS_TYPE_GAME) return 0;
@@ -112,6 +117,7 @@ int GameRecord::readRecord(_save_data_& data) {
     const bool whole = m_file->Read(buffer, length);
     if (!whole || !buffer || length <= 0) {
         CFileRD::ReleaseBuff(buffer);
+        if (!whole) m_file->SetAside();
         return 0;
     }
 
@@ -121,9 +127,12 @@ int GameRecord::readRecord(_save_data_& data) {
     std::snprintf(data.time, sizeof data.time, "%s", kDefaultTime);
 
     rapidjson::Document doc;
-    doc.Parse(buffer, static_cast<size_t>(length));
+    engine::parseJson(doc, buffer, static_cast<size_t>(length));
     CFileRD::ReleaseBuff(buffer);
-    if (doc.HasParseError() || !doc.IsObject()) return -1;
+    if (doc.HasParseError() || !doc.IsObject()) {
+        m_file->SetAside();
+        return -1;
+    }
 
     auto position = doc.FindMember(key(KEY_SAVE_POSITION));
     if (position != doc.MemberEnd() && position->value.IsString()) {

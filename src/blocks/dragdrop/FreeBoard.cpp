@@ -1,6 +1,7 @@
 #include "blocks/dragdrop/FreeBoard.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "blocks/common/GameSetMode.h"
 #include "blocks/common/PropConfig.h"
@@ -183,7 +184,8 @@ int FreeBoard::clean_ranks() {
 }
 
 void FreeBoard::scoreGain(int gain) {
-    m_score += gain;
+    const long long score = static_cast<long long>(m_score) + gain;
+    m_score = score > INT_MAX ? INT_MAX : score < INT_MIN ? INT_MIN : static_cast<int>(score);
     if (m_score > m_bestScore) {
         m_bestScore = m_score;
         m_newRecord = true;

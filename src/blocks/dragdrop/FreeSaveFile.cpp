@@ -7,6 +7,7 @@
 #include "blocks/common/GameSetMode.h"
 #include "blocks/common/Myshape.h"
 #include "common/CFileRD.h"
+#include "engine/JsonRead.h"
 
 namespace {
 
@@ -71,12 +72,16 @@ SAVE_DATA_VALUE FreeSaveFile::getLocalData() {
     const bool whole = m_file->Read(buffer, length);
     if (!whole || !buffer || length <= 0) {
         CFileRD::ReleaseBuff(buffer);
+        if (!whole) m_file->SetAside();
         return record;
     }
     rapidjson::Document doc;
-    doc.Parse(buffer, static_cast<size_t>(length));
+    engine::parseJson(doc, buffer, static_cast<size_t>(length));
     CFileRD::ReleaseBuff(buffer);
-    if (doc.HasParseError() || !doc.IsObject()) return record;
+    if (doc.HasParseError() || !doc.IsObject()) {
+        m_file->SetAside();
+        return record;
+    }
 
     bool wellFormed = true;
     auto member = doc.FindMember(CurGameSet.keySaved);
@@ -88,6 +93,13 @@ SAVE_DATA_VALUE FreeSaveFile::getLocalData() {
     }
     member = doc.FindMember(CurGameSet.keyBestScore);
     if (member != doc.MemberEnd() && member->value.IsInt()) record.best = member->value.GetInt();
+    // No game scores past this: a score outside it (a negative one would take gold at game over)
+    // means a damaged file.
+    const int32_t kMaxScore = 1000000000;
+    if (record.score < 0 || record.score > kMaxScore || record.best < 0 || record.best > kMaxScore) {
+        m_file->SetAside();
+        return SAVE_DATA_VALUE();
+    }
     member = doc.FindMember(CurGameSet.keyCells);
     if (member != doc.MemberEnd() && member->value.IsArray()) {
         const rapidjson::Value& cells = member->value;

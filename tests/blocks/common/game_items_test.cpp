@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <climits>
+
 #include "blocks/common/GameItem.h"
 #include "blocks/common/TetrisTexts.h"
 #include "engine/Log.h"
@@ -16,6 +18,8 @@ TEST(GameItemPrice, doublingStepAndPlainStepPriceTheNextUse) {
         {GAME_ITEM_LUCKY, 2, 200},      {GAME_ITEM_REFRESH, 0, 20},    {GAME_ITEM_REFRESH, 3, 80},
         {GAME_ITEM_BREAK, 3, 40},       {GAME_ITEM_UNDO, 0, 10},       {GAME_ITEM_UNDO, 9, 10},
         {GAME_ITEM_RETRY, 0, 100},      {GAME_ITEM_RETRY, 5, 100},
+        // Use counts from a damaged save saturate instead of wrapping round to a cheap price.
+        {GAME_ITEM_MAGICCOLOR, 26, 1342177280}, {GAME_ITEM_MAGICCOLOR, 27, INT_MAX}, {GAME_ITEM_LUCKY, 1000, INT_MAX}, {GAME_ITEM_BREAK, INT_MAX, INT_MAX},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(GetItemPrice(c.item, c.uses), c.price) << c.item.key << " after " << c.uses;

@@ -1,3 +1,4 @@
+#include <climits>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -60,6 +61,7 @@ TEST(LevelTargets, targetsGrowInGroupsOfLongerHigherSteps) {
 TEST(LevelTargets, rewardAndReadBackCostUseWholeDivisions) {
     EXPECT_EQ(GameRecord::readRecordCostGlod(1250, 2), 24);
     EXPECT_EQ(GameRecord::readRecordCostGlod(99, 5), 0);
+    EXPECT_EQ(GameRecord::readRecordCostGlod(INT_MAX, 1000), INT_MAX) << "a damaged record's cost wrapped round";
     EXPECT_EQ(calRewardGold(999), 0);
     EXPECT_EQ(calRewardGold(12500), 12);
 }

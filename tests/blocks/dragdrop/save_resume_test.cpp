@@ -108,9 +108,10 @@ TEST(FreeSave, aSavedTrayWithNoShapesIsDealtAfreshByTheMoveCheck) {
 }
 
 TEST(FreeSave, damagedOrForeignSaveStartsAFreshGame) {
-    auto json = [](const std::string& cells, const std::string& ids) {
-        return "{\"stf_bSave\":true,\"st_currentScore\":55,\"st_bestScore\":300,\"stf_arrays\":[" + cells +
-               "],\"stf_shapeId\":[" + ids + "]}";
+    auto json = [](const std::string& cells, const std::string& ids, const std::string& score = "55",
+                   const std::string& best = "300") {
+        return "{\"stf_bSave\":true,\"st_currentScore\":" + score + ",\"st_bestScore\":" + best +
+               ",\"stf_arrays\":[" + cells + "],\"stf_shapeId\":[" + ids + "]}";
     };
     struct Case {
         const char* what;
@@ -128,6 +129,11 @@ TEST(FreeSave, damagedOrForeignSaveStartsAFreshGame) {
         {"cell that cuts to a negative byte", BlocksTempDir::record(json("1,200,3", "1,2,3")), 300},
         {"cell that is text", BlocksTempDir::record(json("1,\"x\",3", "1,2,3")), 300},
         {"shape id that is a float", BlocksTempDir::record(json("1,2,3", "1.5,2,3")), 300},
+        // Scores no game reaches: the file is damaged and its best is not kept either.
+        {"negative score", BlocksTempDir::record(json("1,2,3", "1,2,3", "-500")), 0},
+        {"score near the int limit", BlocksTempDir::record(json("1,2,3", "1,2,3", "2147483600")), 0},
+        {"negative best", BlocksTempDir::record(json("1,2,3", "1,2,3", "55", "-1")), 0},
+        {"best past a billion", BlocksTempDir::record(json("1,2,3", "1,2,3", "55", "1000000001")), 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

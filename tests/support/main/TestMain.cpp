@@ -1,5 +1,6 @@
-// The main of every test program: the folders the tests read from, UTC, and a fresh writable
-// folder per process, so tests that run in parallel never share a settings store or a save file.
+// The main of every test program: the folders the tests read from, UTC, a fresh writable folder
+// per process, so tests that run in parallel never share a settings store or a save file, and a
+// fixed seed, so a test that does not seed the app's random numbers still plays the same each run.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -7,6 +8,8 @@
 
 #include <filesystem>
 #include <string>
+
+#include "common/PUB_Random.h"
 
 int main(int argc, char** argv) {
     setenv("GAME_SOURCE_DIR", GAME_SOURCE_DIR, 0);
@@ -22,6 +25,7 @@ int main(int argc, char** argv) {
             setenv("GAME_WRITABLE_DIR", (dir + "/").c_str(), 1);
         }
     }
+    PUB_SeedRandom(20261226);
     testing::InitGoogleTest(&argc, argv);
     int rc = RUN_ALL_TESTS();
     if (!dir.empty()) {

@@ -5,7 +5,9 @@ import java.io.InputStream;
 import java.net.HttpURLConnection;
 import java.net.URL;
 import java.net.URLConnection;
+import java.util.ArrayList;
 import java.util.Collections;
+import java.util.List;
 import java.util.Map;
 import java.util.WeakHashMap;
 
@@ -15,6 +17,12 @@ import java.util.WeakHashMap;
  * failure answers the value the native side expects (-1, null), and its text is kept for
  * {@link #getResponseMessage}. Once a connection has failed, the reading methods answer at
  * once instead of letting the connection try the request again.
+ *
+ * Redirects (301, 302, 303, 307 and 308) of a GET are followed here rather than by the platform,
+ * which leaves 308 alone, with the platform's limit on the chain and only within one protocol.
+ * A body must arrive whole (as long as its Content-Length), within the size limit, and the
+ * whole request within its connect and read time-outs together, so that a server that trickles
+ * cannot hold a worker for ever.
  */
 public final class VYKHttpURLConnection {
     private VYKHttpURLConnection() {}
@@ -32,12 +40,83 @@ public final class VYKHttpURLConnection {
         return failures.containsKey(connection);
     }
 
+    private static final int MAX_REDIRECTS = Integer.getInteger("http.maxRedirects", 20);
+    private static final long DEFAULT_MAX_CONTENT = 64L << 20;
+
+    /** What a request needs again for a redirect, and the connection that answered it. */
+    private static final class State {
+        final List<String[]> headers = new ArrayList<>();
+        String method = "GET";
+        int readMs;
+        int connectMs;
+        long deadlineNanos;
+        boolean bounded;
+        long maxContent = DEFAULT_MAX_CONTENT;
+        HttpURLConnection answered;
+    }
+
+    private static final Map<HttpURLConnection, State> states = Collections.synchronizedMap(new WeakHashMap<>());
+
+    private static State state(HttpURLConnection connection) {
+        State s = states.get(connection);
+        if (s == null) {
+            s = new State();
+            states.put(connection, s);
+        }
+        return s;
+    }
+
+    private static void checkDeadline(State s) throws IOException {
+        if (s.bounded && System.nanoTime() - s.deadlineNanos > 0)
+            throw new IOException("the request took longer than its time-outs");
+    }
+
+    private static boolean isRedirect(int code) {
+        return code == 301 || code == 302 || code == 303 || code == 307 || code == 308;
+    }
+
+    /** The connection that gave the final answer, following redirects; null once failed. */
+    private static HttpURLConnection answered(HttpURLConnection connection) {
+        if (failed(connection)) return null;
+        State s = state(connection);
+        if (s.answered != null) return s.answered;
+        HttpURLConnection current = connection;
+        try {
+            for (int hops = 0; ; ++hops) {
+                int code = current.getResponseCode();
+                checkDeadline(s);
+                String location = current.getHeaderField("Location");
+                if (!isRedirect(code) || location == null || !"GET".equals(s.method)) break;
+                if (hops >= MAX_REDIRECTS) throw new IOException("too many redirects");
+                URL next = new URL(current.getURL(), location);
+                if (!next.getProtocol().equals(current.getURL().getProtocol())) break;
+                HttpURLConnection hop = (HttpURLConnection) next.openConnection();
+                hop.setUseCaches(false);
+                hop.setInstanceFollowRedirects(false);
+                hop.setReadTimeout(s.readMs);
+                hop.setConnectTimeout(s.connectMs);
+                hop.setRequestMethod(s.method);
+                for (String[] h : s.headers) hop.addRequestProperty(h[0], h[1]);
+                if (current != connection) current.disconnect();
+                current = hop;
+            }
+        } catch (IOException | RuntimeException e) {
+            if (current != connection) current.disconnect();
+            fail(connection, e);
+            return null;
+        }
+        s.answered = current;
+        return current;
+    }
+
     public static HttpURLConnection createHttpURLConnection(String url) {
         try {
             URLConnection connection = new URL(url).openConnection();
             if (connection instanceof HttpURLConnection) {
                 HttpURLConnection http = (HttpURLConnection) connection;
                 http.setUseCaches(false);
+                http.setInstanceFollowRedirects(false);
+                state(http);
                 return http;
             }
         } catch (IOException | RuntimeException e) {
@@ -50,14 +129,25 @@ public final class VYKHttpURLConnection {
         try {
             connection.setReadTimeout(readMs);
             connection.setConnectTimeout(connectMs);
+            State s = state(connection);
+            s.readMs = readMs;
+            s.connectMs = connectMs;
+            s.bounded = readMs > 0 && connectMs > 0;
+            s.deadlineNanos = System.nanoTime() + (readMs + (long) connectMs) * 1_000_000L;
         } catch (RuntimeException e) {
             fail(connection, e);
         }
     }
 
+    /** The largest body taken; a longer one fails the request. */
+    public static void setMaxContentLength(HttpURLConnection connection, long maxBytes) {
+        state(connection).maxContent = maxBytes;
+    }
+
     public static void addRequestHeader(HttpURLConnection connection, String name, String value) {
         try {
             connection.addRequestProperty(name, value);
+            state(connection).headers.add(new String[] {name, value});
         } catch (RuntimeException e) {
             // a header the platform refuses is left out
         }
@@ -66,6 +156,7 @@ public final class VYKHttpURLConnection {
     public static void setRequestMethod(HttpURLConnection connection, String method) {
         try {
             connection.setRequestMethod(method);
+            state(connection).method = method;
         } catch (IOException | RuntimeException e) {
             fail(connection, e);
         }
@@ -85,9 +176,10 @@ public final class VYKHttpURLConnection {
 
     /** The status code; -1 when no valid answer came. */
     public static int getResponseCode(HttpURLConnection connection) {
-        if (failed(connection)) return -1;
+        HttpURLConnection answer = answered(connection);
+        if (answer == null) return -1;
         try {
-            return connection.getResponseCode();
+            return answer.getResponseCode();
         } catch (IOException | RuntimeException e) {
             fail(connection, e);
             return -1;
@@ -96,7 +188,9 @@ public final class VYKHttpURLConnection {
 
     /** The status line and every header line, each ended by CR LF. */
     public static String getResponseHeaders(HttpURLConnection connection) {
-        if (failed(connection)) return "";
+        HttpURLConnection answer = answered(connection);
+        if (answer == null) return "";
+        connection = answer;
         StringBuilder text = new StringBuilder();
         for (int i = 0; ; ++i) {
             String value = connection.getHeaderField(i);
@@ -109,25 +203,43 @@ public final class VYKHttpURLConnection {
     }
 
     public static String getResponseHeaderByKey(HttpURLConnection connection, String key) {
-        if (failed(connection)) return null;
-        return connection.getHeaderField(key);
+        HttpURLConnection answer = answered(connection);
+        return answer == null ? null : answer.getHeaderField(key);
     }
 
     public static int getResponseHeaderByKeyInt(HttpURLConnection connection, String key) {
-        if (failed(connection)) return -1;
-        return connection.getHeaderFieldInt(key, -1);
+        HttpURLConnection answer = answered(connection);
+        return answer == null ? -1 : answer.getHeaderFieldInt(key, -1);
     }
 
-    /** The whole body (an error page for a status of 400 and above); null when it broke off. */
+    /**
+     * The whole body (an error page for a status of 400 and above); null when it broke off, came
+     * shorter than its Content-Length, passed the size limit or the request's time.
+     */
     public static byte[] getResponseContent(HttpURLConnection connection) {
-        if (failed(connection)) return null;
+        HttpURLConnection answer = answered(connection);
+        if (answer == null) return null;
+        State s = state(connection);
         try {
-            InputStream in = connection.getResponseCode() >= 400
-                    ? connection.getErrorStream() : connection.getInputStream();
+            InputStream in = answer.getResponseCode() >= 400
+                    ? answer.getErrorStream() : answer.getInputStream();
             if (in == null) return new byte[0];
-            try (InputStream body = in) {
-                return body.readAllBytes();
+            long expected = answer.getContentLengthLong();
+            if (expected > s.maxContent)
+                throw new IOException("the body of " + expected + " bytes is over the limit of " + s.maxContent);
+            java.io.ByteArrayOutputStream body = new java.io.ByteArrayOutputStream();
+            byte[] chunk = new byte[64 * 1024];
+            try (InputStream stream = in) {
+                for (int n; (n = stream.read(chunk)) >= 0; ) {
+                    body.write(chunk, 0, n);
+                    if (body.size() > s.maxContent)
+                        throw new IOException("the body is over the limit of " + s.maxContent + " bytes");
+                    checkDeadline(s);
+                }
             }
+            if (expected >= 0 && body.size() != expected)
+                throw new IOException("the body ended after " + body.size() + " of its " + expected + " bytes");
+            return body.toByteArray();
         } catch (IOException | RuntimeException e) {
             fail(connection, e);
             return null;
@@ -138,8 +250,11 @@ public final class VYKHttpURLConnection {
     public static String getResponseMessage(HttpURLConnection connection) {
         String failure = failures.get(connection);
         if (failure != null) return failure;
+        HttpURLConnection answer = answered(connection);
+        failure = failures.get(connection);
+        if (answer == null) return failure != null ? failure : "";
         try {
-            return connection.getResponseMessage();
+            return answer.getResponseMessage();
         } catch (IOException | RuntimeException e) {
             fail(connection, e);
             return e.toString();
@@ -148,6 +263,8 @@ public final class VYKHttpURLConnection {
 
     public static void disconnect(HttpURLConnection connection) {
         failures.remove(connection);
+        State s = states.remove(connection);
+        if (s != null && s.answered != null && s.answered != connection) s.answered.disconnect();
         connection.disconnect();
     }
 }
