@@ -5,12 +5,16 @@ shows every cell's value at a glance), the board and its frame, the line-clear s
 digit strips of the score labels (glyphs "0" to "9", one after another, at the glyph sizes the
 screen gives its atlas labels).
 
+The sixth colour ("cell/6.png") is the falling colour-squares game's, which shows "cell/1.png" to
+"cell/6.png" and also takes its well's grid ("common/FallSquareGrid.png") from here.
+
 The colours are what the game's tests read back from snapshots: CELL_COLOURS[value].
 
 For the hexagon line-clear game it also draws, into the same folder: the empty hexagon cell
 ("hex/broadColor.png"), the seven piece colours light ("hex/N_Light.png") and dark for the landing
 hint ("hex/N_Dark.png"), pointy-top hexagons of radius 45 in boxes of 78 by 90, the two diagonal
-sweeps, the five frames of the placement flash and of the break
+sweeps, the falling colour-squares help page ("guide_fall/1.jpg", "guide_fall/CloseNormal.jpg"),
+the five frames of the placement flash and of the break
 ("animation/addAction/N.png", "animation/break/N.png"), and a help page with its close button ("guide_hex/1.png", "guide_hex/CloseNormal.png").
 
 Usage: tools/gen_block_pictures.py [--check]   (--check: only compare with the files in res/)
@@ -34,7 +38,7 @@ OUT = os.path.join(ROOT, "res", "free_skin1", "pub")
 
 CELL = 63
 BOARD = 10 * CELL + 4
-CELL_COLOURS = ["#2b2d42", "#e63946", "#f4a261", "#2a9d8f", "#4361ee", "#9b5de5"]
+CELL_COLOURS = ["#2b2d42", "#e63946", "#f4a261", "#2a9d8f", "#4361ee", "#9b5de5", "#f15bb5"]
 DIGITS = (("common/number1.png", 17, 22, "#f1faee"), ("common/number2.png", 24, 34, "#ffd166"))
 
 
@@ -147,6 +151,21 @@ def help_page():
     return surface, cr
 
 
+def fall_help_page():
+    surface, cr = surface_of(720, 1280)
+    fill_rect(cr, "#1b1b2f", 0, 0, 720, 1280)
+    for c, value in enumerate((1, 1, 1, 2, 3, 4)):
+        fill_rect(cr, CELL_COLOURS[value], 130 + c * 76, 620, 74, 74)
+    r, g, b = pics.rgb("#f1faee")
+    cairo.cairo_select_font_face(cr, pics.FONT.encode(), 0, 1)
+    cairo.cairo_set_font_size(cr, 40)
+    cairo.cairo_set_source_rgba(cr, r, g, b, 1)
+    for n, line in enumerate(("Turn the row, then drop it.", "Three of a colour clear.")):
+        cairo.cairo_move_to(cr, 80, 260 + 60 * n)
+        cairo.cairo_show_text(cr, line.encode())
+    return surface, cr
+
+
 def close_button():
     surface, cr = surface_of(200, 80)
     fill_rect(cr, "#e63946", 0, 0, 200, 80)
@@ -171,6 +190,17 @@ def flash_frame(n, shards):
     return surface, cr
 
 
+def fall_grid():
+    """The falling colour-squares well: 12 rows of 6 cells 74 wide, 2 apart."""
+    step = 76
+    surface, cr = surface_of(6 * step + 2, 12 * step + 2)
+    fill_rect(cr, "#3a3a5c", 0, 0, 6 * step + 2, 12 * step + 2)
+    for r in range(12):
+        for c in range(6):
+            fill_rect(cr, "#1b1b2f", 2 + c * step, 2 + r * step, 74, 74)
+    return surface, cr
+
+
 def pictures():
     for value in range(len(CELL_COLOURS)):
         yield "cell/%d.png" % value, cell(value)
@@ -180,6 +210,7 @@ def pictures():
     yield "main/ico_clean_col.png", sweep(CELL + 14, 10 * CELL)
     for name, w, h, colour in DIGITS:
         yield name, digits(w, h, colour)
+    yield "common/FallSquareGrid.png", fall_grid()
     yield "hex/broadColor.png", hexagon(HEX_EMPTY, 1.0)
     for n, colour in enumerate(HEX_COLOURS, 1):
         yield "hex/%d_Light.png" % n, hexagon(colour, 1.0)
@@ -190,6 +221,10 @@ def pictures():
         yield "animation/addAction/%d.png" % n, flash_frame(n, False)
         yield "animation/break/%d.png" % n, flash_frame(n, True)
     yield "guide_hex/1.png", help_page()
+    # The falling colour-squares help asks for ".jpg" pages; the engine reads a picture by its
+    # content, so PNG data under those names serves.
+    yield "guide_fall/1.jpg", fall_help_page()
+    yield "guide_fall/CloseNormal.jpg", close_button()
     yield "guide_hex/CloseNormal.png", close_button()
 
 
