@@ -52,6 +52,8 @@ protected:
         engine::UserDefault::getInstance()->setBoolForKey("hexmodeguide", false);
         setGold(1000);
         PUB_SeedRandom(21);
+        // The revive count is one for the whole library: every case starts from a new game's.
+        HexBoard("hex.data").Replay();
     }
     void setGold(int gold) {
         auto* purse = ns_common::MyUserHelper::getInstance();
@@ -220,6 +222,31 @@ TEST_F(HexScreen, revivesFollowTheirCountUntilTheGameOverDialogPaysTheScore) {
     ASSERT_NE(over, nullptr);
     EXPECT_EQ(over->getScore(), score + 1);
     EXPECT_EQ(gold() - goldBefore, (score + 1) / 100) << "a score of 241 pays 2 gold";
+}
+
+TEST_F(HexScreen, aRedealThatLeavesNothingPlaceableEndsTheGameInsteadOfStickingIt) {
+    // Only single cells fit the holey board; find a seed whose redeal brings none.
+    for (long seed = 1; seed < 200; ++seed) {
+        save(hex_test::recordOf(holeyBoard(), {{0, 0}}, 10));
+        open();
+        PUB_SeedRandom(seed);
+        int redeal = FREE_CODE_REFRESH;
+        layer->playGameCallBack(nullptr, &redeal);
+        const bool fits = layer->getModel()->anyFits();
+        if (fits) {
+            EXPECT_FALSE(layer->getModel()->isEndPending());
+            leave();
+            continue;
+        }
+        EXPECT_TRUE(layer->getModel()->isEndPending()) << "seed " << seed;
+        driver.advance(CHexagonLayer::END_DELAY + 0.1f);
+        EXPECT_NE(dialog<CFreeAlive>(), nullptr) << "the revive offer follows as after a drop";
+        leave();
+        HexBoard reader("hex.data");
+        EXPECT_FALSE(reader.start()) << "the dead end was saved as a finished game";
+        return;
+    }
+    FAIL() << "no seed dealt three pieces that miss the holes";
 }
 
 TEST_F(HexScreen, theFillPropWaitsForAnEmptyCellWithItsGoldSpent) {
