@@ -38,7 +38,8 @@ void FallWell::NewGame() {
     drawRow(m_next);
     drawRow(m_current);
     m_fallingIndex = ROWS;
-    ++m_redraws;
+    // The speed level counts re-drawn rows: one at set-up, two for every new game after it.
+    m_redraws = m_redraws == 0 ? 1 : 2;
 }
 
 void FallWell::LeftTransColorGroup() {
