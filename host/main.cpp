@@ -19,6 +19,7 @@
 #include "HostWindow.h"
 #include "PlaceholderSizes.h"
 #include "Script.h"
+#include "common/CFileRD.h"
 #include "common/PUB_Random.h"
 #include "common/PUB_Time.h"
 #include "engine/Application.h"
@@ -253,6 +254,7 @@ int main(int argc, char** argv) {
     }
     if (director->isEnded()) hostLog("the app ended the director");
     engine::UserDefault::getInstance()->flush();
+    CFileRD::FlushAll();
     hostLog("%llu frames, %.2f s of app time%s", frames, elapsed,
             runner.failed() ? ", the script's checks failed" : "");
     return runner.failed() ? kFailed : kOk;

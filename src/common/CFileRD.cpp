@@ -4,7 +4,9 @@
 #include <string.h>
 #include <unistd.h>
 
+#include <mutex>
 #include <new>
+#include <set>
 
 #include "common/PUB_Thread.h"
 #include "engine/FileUtils.h"
@@ -44,6 +46,19 @@ void syncFolderOf(const std::string& path)
     }
 }
 
+// Every open record file, so the app's end can write what is still pending.
+std::mutex& openFilesLock()
+{
+    static std::mutex m;
+    return m;
+}
+
+std::set<CFileRD*>& openFiles()
+{
+    static std::set<CFileRD*> files;
+    return files;
+}
+
 }  // namespace
 
 CFileRD::CFileRD(const char* name)
@@ -53,12 +68,28 @@ CFileRD::CFileRD(const char* name)
       pendingLen(0),
       writerThread(0),
       writerRunning(false),
-      pendingScramble(false)
+      pendingScramble(false),
+      pendingSoon(false),
+      pendingSeq(0),
+      lastWriteOk(true)
 {
-    if (name == nullptr || name[0] == '\0') {
+    if (name != nullptr && name[0] != '\0') {
+        path = engine::FileUtils::getInstance()->getWritablePath() + name;
+    }
+    {
+        std::lock_guard<std::mutex> g(openFilesLock());
+        // A screen opened again reads its save while the one it replaces still lives: what that
+        // one has pending is written first.
+        for (CFileRD* other : openFiles()) {
+            if (!path.empty() && other->path == path) {
+                other->Flush();
+            }
+        }
+        openFiles().insert(this);
+    }
+    if (path.empty()) {
         return;
     }
-    path = engine::FileUtils::getInstance()->getWritablePath() + name;
     file = fopen(path.c_str(), "rb+");
     if (file == nullptr) {
         file = fopen(path.c_str(), "wb+");
@@ -74,25 +105,26 @@ CFileRD::CFileRD(const char* name)
 
 CFileRD::~CFileRD()
 {
+    {
+        std::lock_guard<std::mutex> g(openFilesLock());
+        openFiles().erase(this);
+    }
     pendingLock.Lock();
     long thread = writerThread;
+    writerRunning.store(false);
+    pendingLock.CondSignal();  // the writer stops now, not after its wait
     pendingLock.UnLock();
     PUB_ExitThread(&thread, &writerRunning);
 
     pendingLock.Lock();
     writerThread = 0;
-    std::vector<char> last;
-    int lastLen = 0;
-    bool hadPending = pending != 0;
-    if (hadPending) {
-        last.swap(pendingBuf);
-        lastLen = pendingLen;
-        pending = 0;
+    // A deferred record left for the end is never scrambled; one handed over to be written soon
+    // keeps its choice.
+    if (pending != 0 && !pendingSoon) {
+        pendingScramble = false;
     }
     pendingLock.UnLock();
-    if (hadPending) {
-        Write(last.data(), lastLen, false);  // the final write is never scrambled
-    }
+    writePending();
 
     lock.Lock();
     if (file != nullptr) {
@@ -151,6 +183,22 @@ bool CFileRD::Write(const void* data, int n, bool scramble)
 
 bool CFileRD::Write_v2(const void* data, int n, bool scramble)
 {
+    return handOver(data, n, scramble, false);
+}
+
+bool CFileRD::WriteSoon(const void* data, int n, bool scramble)
+{
+    {
+        CPUB_AutoLock guard(lock);
+        if (file == nullptr) {
+            return false;
+        }
+    }
+    return handOver(data, n, scramble, true);
+}
+
+bool CFileRD::handOver(const void* data, int n, bool scramble, bool wake)
+{
     if (n < 0 || (n > 0 && data == nullptr)) {
         return false;
     }
@@ -163,26 +211,70 @@ bool CFileRD::Write_v2(const void* data, int n, bool scramble)
     pendingBuf.assign(bytes, bytes + n);  // a record not yet written is replaced by this one
     pendingLen = n;
     pending = 1;
+    pendingSoon = wake;
+    ++pendingSeq;
+    if (wake) {
+        pendingLock.CondSignal();
+    }
     return true;
+}
+
+void CFileRD::writePending()
+{
+    std::lock_guard<std::mutex> order(flushLock);
+    pendingLock.Lock();
+    if (pending == 0) {
+        pendingLock.UnLock();
+        return;
+    }
+    // Kept pending while it is written, so a read meanwhile still sees it.
+    std::vector<char> buf = pendingBuf;
+    const int n = pendingLen;
+    const bool scramble = pendingScramble;
+    const uint64_t seq = pendingSeq;
+    pendingLock.UnLock();
+
+    const bool ok = Write(buf.data(), n, scramble);
+    lastWriteOk.store(ok);
+
+    pendingLock.Lock();
+    if (pendingSeq == seq) {
+        pending = 0;
+        pendingBuf.clear();
+    }
+    pendingLock.UnLock();
+}
+
+bool CFileRD::Flush()
+{
+    writePending();
+    return lastWriteOk.load();
+}
+
+bool CFileRD::FlushAll()
+{
+    std::lock_guard<std::mutex> g(openFilesLock());
+    bool ok = true;
+    for (CFileRD* f : openFiles()) {
+        ok = f->Flush() && ok;
+    }
+    return ok;
 }
 
 void* CFileRD::writerLoop(void* arg)
 {
     CFileRD* self = static_cast<CFileRD*>(arg);
     while (self->writerRunning.load()) {
+        self->writePending();
         self->pendingLock.Lock();
-        if (self->pending != 0) {
-            std::vector<char> buf;
-            buf.swap(self->pendingBuf);
-            int n = self->pendingLen;
-            bool scramble = self->pendingScramble;
-            self->pending = 0;
-            self->pendingLock.UnLock();
-            self->Write(buf.data(), n, scramble);
-            continue;
+        // A pause between writes makes a burst of deferred records cost one write; WriteSoon and
+        // the destructor cut it short.
+        const bool due = self->pending != 0 && self->pendingSoon;
+        if (!due && self->writerRunning.load()) {
+            struct timespec deadline;
+            self->pendingLock.CondTimedWait(30, &deadline);
         }
         self->pendingLock.UnLock();
-        PUB_Sleep(30);
     }
     return nullptr;
 }
@@ -191,6 +283,21 @@ bool CFileRD::Read(char*& out, int& outLen)
 {
     out = nullptr;
     outLen = 0;
+    {
+        CPUB_AutoLock pendingGuard(pendingLock);
+        if (pending != 0) {
+            out = new (std::nothrow) char[static_cast<size_t>(pendingLen) + 1];
+            if (out == nullptr) {
+                return false;
+            }
+            if (pendingLen > 0) {
+                memcpy(out, pendingBuf.data(), static_cast<size_t>(pendingLen));
+            }
+            out[pendingLen] = '\0';
+            outLen = pendingLen;
+            return pendingLen > 0;
+        }
+    }
     CPUB_AutoLock guard(lock);
     if (file == nullptr || len == 0) {
         return false;
