@@ -266,6 +266,7 @@ void FileUtils::setWritablePath(const std::string& dir) {
     if (!makeDirs(p)) log("FileUtils: cannot create the writable folder %s", p.c_str());
     std::lock_guard<std::mutex> lock(stateMutex());
     m_writable = p;
+    ++m_writableGeneration;
     m_fullPaths.clear();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // File utilities: the resource root (stand-in for the packaged assets), search paths resolved
 // in order, the writable folder, and whole-file reads and writes.
+#include <atomic>
 #include <map>
 #include <string>
 #include <vector>
@@ -50,6 +51,9 @@ public:
     // created when set.
     void setWritablePath(const std::string& dir);
     std::string getWritablePath() const;
+    // Moves on each time the writable folder is set, so holders of a path made from it can tell
+    // cheaply that it changed.
+    unsigned getWritablePathGeneration() const { return m_writableGeneration.load(); }
 
 private:
     FileUtils();
@@ -57,6 +61,7 @@ private:
     std::string m_root;
     std::vector<std::string> m_searchPaths;
     std::string m_writable;
+    std::atomic<unsigned> m_writableGeneration{0};
     mutable std::map<std::string, std::string, std::less<>> m_fullPaths;  // under the state mutex
 };
 
