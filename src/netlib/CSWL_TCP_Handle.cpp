@@ -1,6 +1,7 @@
 #include "netlib/CSWL_TCP_Handle.h"
 
 #include <errno.h>
+#include <poll.h>
 #include <sys/socket.h>
 
 #include "netlib/SWL_Public.h"
@@ -107,9 +108,13 @@ int CSWL_TCP_Handle::RecvAll(char* buf, int len, int timeoutMs)
         } else if (n == 0) {
             return -1;  // the peer closed
         } else if (SWL_EWOULDBLOCK() || errno == EINTR) {
-            if (VYK_CLIENT_LIB::PUB_IsTimeOut(lastProgress, static_cast<unsigned int>(timeoutMs < 0 ? 0 : timeoutMs)))
+            const unsigned int limit = static_cast<unsigned int>(timeoutMs < 0 ? 0 : timeoutMs);
+            if (VYK_CLIENT_LIB::PUB_IsTimeOut(lastProgress, limit))
                 break;
-            VYK_CLIENT_LIB::PUB_Sleep(0);
+            // Woken by the bytes themselves: a sleep, however short, costs the round trip ~80 us.
+            const unsigned int waited = VYK_CLIENT_LIB::GetTickCount() - lastProgress;
+            struct pollfd p = {m_fd, POLLIN, 0};
+            poll(&p, 1, waited < limit ? static_cast<int>(limit - waited) : 1);
         } else {
             // A reset or another hard error is a broken connection, not an idle one.
             return -1;
