@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "EngineInput.h"
+#include "FrameStats.h"
 #include "GalleryApp.h"
 #include "HostLog.h"
 #include "HostOptions.h"
@@ -25,6 +26,8 @@
 #include "engine/Application.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/Image.h"
+#include "engine/Snapshot.h"
 #include "engine/UserDefault.h"
 #include "shell/SceneRegistry.h"
 #ifdef HOST_WITH_JVM
@@ -218,6 +221,7 @@ int main(int argc, char** argv) {
 
     const bool untilScriptEnds = !window && o.frames < 0 && secondsLimit < 0;
     FramePacer pacer;
+    FrameStats stats;
     unsigned long long frames = 0;
     double elapsed = 0;
     long long clockMs = 0;  // app time the clock has been moved on by
@@ -238,7 +242,12 @@ int main(int argc, char** argv) {
         // Half a frame of slack: 1 s at 1/60 s is 60 frames even when the sum rounds low.
         if (secondsLimit >= 0 && elapsed + interval / 2 >= secondsLimit) break;
         if (untilScriptEnds && runner.finished()) break;
+        const FrameStats::Clock::time_point updateStart = FrameStats::Clock::now();
         director->mainLoop();
+        const FrameStats::Clock::time_point drawStart = FrameStats::Clock::now();
+        // Without a window nothing is drawn; the figures then count drawing the frame offscreen.
+        if (o.frameStats && !window && !director->isEnded()) engine::captureSnapshot();
+        if (o.frameStats && !window) stats.add(drawStart - updateStart, FrameStats::Clock::now() - drawStart);
         runner.afterFrame();
         ++frames;
         elapsed += interval;
@@ -248,11 +257,15 @@ int main(int argc, char** argv) {
             clockMs = ms;
         }
         if (window && !director->isEnded()) {
+            const FrameStats::Clock::time_point presentStart = FrameStats::Clock::now();
             window->present();
+            if (o.frameStats) stats.add(drawStart - updateStart, FrameStats::Clock::now() - presentStart);
             pacer.wait(interval);
         }
     }
     if (director->isEnded()) hostLog("the app ended the director");
+    // Printed before the app's end, so that a watcher can time the exit from this line.
+    if (o.frameStats) hostLog("frame stats: %s", stats.summary().c_str());
     engine::UserDefault::getInstance()->flush();
     CFileRD::FlushAll();
     hostLog("%llu frames, %.2f s of app time%s", frames, elapsed,
