@@ -71,7 +71,8 @@ CFileRD::CFileRD(const char* name)
       pendingScramble(false),
       pendingSoon(false),
       pendingSeq(0),
-      lastWriteOk(true)
+      lastWriteOk(true),
+      opened(false)
 {
     if (name != nullptr && name[0] != '\0') {
         path = engine::FileUtils::getInstance()->getWritablePath() + name;
@@ -97,6 +98,7 @@ CFileRD::CFileRD(const char* name)
     if (file == nullptr) {
         return;
     }
+    opened.store(true);
     unsigned char head[4];
     if (fread(head, 1, sizeof head, file) == sizeof head) {
         len = getLE32(head);
@@ -188,11 +190,9 @@ bool CFileRD::Write_v2(const void* data, int n, bool scramble)
 
 bool CFileRD::WriteSoon(const void* data, int n, bool scramble)
 {
-    {
-        CPUB_AutoLock guard(lock);
-        if (file == nullptr) {
-            return false;
-        }
+    // Not the file's lock: the writer holds it through a sync.
+    if (!opened.load()) {
+        return false;
     }
     return handOver(data, n, scramble, true);
 }

@@ -79,6 +79,7 @@ private:
     bool pendingSoon;        // the pending record came through WriteSoon
     uint64_t pendingSeq;     // counts hand-overs, so a write in flight clears only its own record
     std::atomic<bool> lastWriteOk;
+    std::atomic<bool> opened;  // the file was opened at construction
     std::mutex flushLock;    // held for a whole pending write, so an older record never lands last
     std::string path;
 };
