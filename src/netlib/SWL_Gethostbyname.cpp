@@ -196,8 +196,13 @@ unsigned int SWL_Gethostbyname4(const char* name)
     if (!job)
         return address;
 
-    if (!VYK_CLIENT_LIB::PUB_IsTimeOut(start, settings.fileDeadlineMs) && (job->flags.load() & kPending))
-        VYK_CLIENT_LIB::PUB_Sleep(settings.waitForFileMs);
+    if (!VYK_CLIENT_LIB::PUB_IsTimeOut(start, settings.fileDeadlineMs) && (job->flags.load() & kPending)) {
+        // The wait ends early with the download, so a failed one (nothing listening) costs no
+        // second, and neither does quitting meanwhile.
+        const unsigned int waitStart = VYK_CLIENT_LIB::GetTickCount();
+        while ((job->flags.load() & kPending) && !VYK_CLIENT_LIB::PUB_IsTimeOut(waitStart, settings.waitForFileMs))
+            VYK_CLIENT_LIB::PUB_Sleep(5);
+    }
 
     if (job->flags.fetch_and(~kWaiting) & kPending) {
         // The download goes on alone and frees the job when it ends.
