@@ -52,6 +52,7 @@ struct Value;
 std::map<std::string, Value, std::less<>>& cachedValues();
 
 Store& store() {
+    cachedValues();  // made first, so that it outlives the store at exit
     static Store s;
     return s;
 }

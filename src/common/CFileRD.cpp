@@ -1,12 +1,11 @@
 #include "common/CFileRD.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <string.h>
 #include <unistd.h>
 
-#include <mutex>
 #include <new>
-#include <set>
 
 #include "common/PUB_Thread.h"
 #include "engine/FileUtils.h"
@@ -46,18 +45,18 @@ void syncFolderOf(const std::string& path)
     }
 }
 
-// Every open record file, so the app's end can write what is still pending.
-std::mutex& openFilesLock()
-{
-    static std::mutex m;
-    return m;
-}
+// Every open record file, so the app's end can write what is still pending. Plain data that is
+// never torn down: record files owned by other statics close after every destructor of this file.
+pthread_mutex_t g_openFilesLock = PTHREAD_MUTEX_INITIALIZER;
+CFileRD* g_firstOpen = nullptr;
 
-std::set<CFileRD*>& openFiles()
-{
-    static std::set<CFileRD*> files;
-    return files;
-}
+class OpenFilesGuard {
+public:
+    OpenFilesGuard() { pthread_mutex_lock(&g_openFilesLock); }
+    ~OpenFilesGuard() { pthread_mutex_unlock(&g_openFilesLock); }
+    OpenFilesGuard(const OpenFilesGuard&) = delete;
+    OpenFilesGuard& operator=(const OpenFilesGuard&) = delete;
+};
 
 }  // namespace
 
@@ -72,21 +71,27 @@ CFileRD::CFileRD(const char* name)
       pendingSoon(false),
       pendingSeq(0),
       lastWriteOk(true),
-      opened(false)
+      opened(false),
+      prevOpen(nullptr),
+      nextOpen(nullptr)
 {
     if (name != nullptr && name[0] != '\0') {
         path = engine::FileUtils::getInstance()->getWritablePath() + name;
     }
     {
-        std::lock_guard<std::mutex> g(openFilesLock());
+        OpenFilesGuard g;
         // A screen opened again reads its save while the one it replaces still lives: what that
         // one has pending is written first.
-        for (CFileRD* other : openFiles()) {
+        for (CFileRD* other = g_firstOpen; other != nullptr; other = other->nextOpen) {
             if (!path.empty() && other->path == path) {
                 other->Flush();
             }
         }
-        openFiles().insert(this);
+        nextOpen = g_firstOpen;
+        if (g_firstOpen != nullptr) {
+            g_firstOpen->prevOpen = this;
+        }
+        g_firstOpen = this;
     }
     if (path.empty()) {
         return;
@@ -108,8 +113,15 @@ CFileRD::CFileRD(const char* name)
 CFileRD::~CFileRD()
 {
     {
-        std::lock_guard<std::mutex> g(openFilesLock());
-        openFiles().erase(this);
+        OpenFilesGuard g;
+        if (prevOpen != nullptr) {
+            prevOpen->nextOpen = nextOpen;
+        } else {
+            g_firstOpen = nextOpen;
+        }
+        if (nextOpen != nullptr) {
+            nextOpen->prevOpen = prevOpen;
+        }
     }
     pendingLock.Lock();
     long thread = writerThread;
@@ -253,9 +265,9 @@ bool CFileRD::Flush()
 
 bool CFileRD::FlushAll()
 {
-    std::lock_guard<std::mutex> g(openFilesLock());
+    OpenFilesGuard g;
     bool ok = true;
-    for (CFileRD* f : openFiles()) {
+    for (CFileRD* f = g_firstOpen; f != nullptr; f = f->nextOpen) {
         ok = f->Flush() && ok;
     }
     return ok;

@@ -80,6 +80,8 @@ private:
     uint64_t pendingSeq;     // counts hand-overs, so a write in flight clears only its own record
     std::atomic<bool> lastWriteOk;
     std::atomic<bool> opened;  // the file was opened at construction
+    CFileRD* prevOpen;         // the list of open record files
+    CFileRD* nextOpen;
     std::mutex flushLock;    // held for a whole pending write, so an older record never lands last
     std::string path;
 };
