@@ -49,7 +49,7 @@ const char* hostUsage() {
            "  --java-config FILE    the Java part's properties (default: android/config/default.properties)\n"
            "  --no-java             run without the Java part\n"
            "  --frame-stats         at the end, print the update and drawing time per frame (median,\n"
-           "                        p99, max); headless, each frame is drawn as a snapshot would be\n"
+           "                        p99, max); headless, each frame is drawn offscreen as a window would\n"
            "  --gallery             the host's own gallery scene instead of the app\n"
            "  --scene NAME          open the registered scene NAME after the app's start-up instead of\n"
            "                        the start menu\n"
