@@ -2,11 +2,13 @@
 
 #include <new>
 
+#include "engine/Scene.h"
 #include "engine/UserDefault.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/GUIReader.h"
 #include "netfly/MyInputTextControl.h"
 #include "netfly/RealNameRules.h"
+#include "shell/SceneRegistry.h"
 
 namespace {
 
@@ -171,3 +173,12 @@ bool RealNameVerifyLayer::judgeNameLegal(std::string name) { return RealNameRule
 bool RealNameVerifyLayer::judgeNumberLegal(std::string number) { return RealNameRules::judgeNumberLegal(number); }
 
 void RealNameVerifyLayer::inputCallBack() { show(m_errorHint, false); }
+
+// The host opens the form on its own, as the lobby does (closable); the start menu opens it itself.
+REGISTER_SCENE_FACTORY("RealNameVerifyLayer", [] {
+    engine::Scene* scene = engine::Scene::create();
+    if (scene)
+        if (RealNameVerifyLayer* form = RealNameVerifyLayer::createLayer(RealNameVerifyLayer::MODE_FORM, true))
+            scene->addChild(form, 10);
+    return scene;
+});
