@@ -43,8 +43,9 @@ std::vector<std::string> ZipFile::listFiles() const {
     return names;
 }
 
-bool ZipFile::getFileData(const std::string& name, std::vector<unsigned char>* out) const {
+bool ZipFile::getFileData(const std::string& name, std::vector<unsigned char>* out, size_t maxSize) const {
     if (!out || !isSafeEntryName(name)) return false;
+    if (maxSize > kMaxEntrySize) maxSize = kMaxEntrySize;
     zip_int64_t index = zip_name_locate(m_archive, name.c_str(), ZIP_FL_ENC_RAW);
     if (index < 0) return false;
     zip_file_t* entry = zip_fopen_index(m_archive, static_cast<zip_uint64_t>(index), 0);
@@ -60,7 +61,7 @@ bool ZipFile::getFileData(const std::string& name, std::vector<unsigned char>* o
             break;
         }
         if (got == 0) break;
-        if (data.size() + static_cast<size_t>(got) > kMaxEntrySize) {
+        if (data.size() + static_cast<size_t>(got) > maxSize) {
             ok = false;
             break;
         }

@@ -20,8 +20,8 @@ public:
     // Entry names in archive order, as stored (folders end in '/').
     std::vector<std::string> listFiles() const;
     // The whole content of the entry in *out. False when the entry is missing, cannot be read,
-    // exceeds kMaxEntrySize or has an unsafe name (see isSafeEntryName).
-    bool getFileData(const std::string& name, std::vector<unsigned char>* out) const;
+    // exceeds maxSize (kMaxEntrySize at most) or has an unsafe name (see isSafeEntryName).
+    bool getFileData(const std::string& name, std::vector<unsigned char>* out, size_t maxSize = kMaxEntrySize) const;
 
     // A name that stays inside the folder it is unpacked into: not empty, not absolute (no leading
     // '/' or '\', no drive letter) and with no ".." part between separators ('/' or '\').

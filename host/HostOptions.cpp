@@ -58,9 +58,9 @@ const char* hostUsage() {
            "  --script FILE         timed inputs, one a line:\n"
            "                          wait S | tap X Y | drag X1 Y1 X2 Y2 S | key back | key backspace |\n"
            "                          background | foreground | set KEY VALUE | snapshot NAME |\n"
-           "                          expect-log TEXT | wait-log S TEXT (frames go on until a log line\n"
-           "                          holds TEXT, at most S real seconds)  (# starts a comment; design\n"
-           "                          coordinates)\n"
+           "                          expect-log TEXT | wait-log S TEXT (until a new log line holds TEXT,\n"
+           "                          at most S s) | repeat N ... end (the lines between, N times)\n"
+           "                          (# starts a comment; design coordinates)\n"
            "Without a window and without a limit the run ends with the script (1 s without a script).\n";
 }
 

@@ -5,11 +5,13 @@
 #include <thread>
 
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "android/native/AndroidLog.h"
 #include "engine/Director.h"
@@ -118,15 +120,14 @@ bool parseLine(const std::string& line, ScriptCommand* c, std::string* why) {
         c->kind = Kind::SNAPSHOT;
         c->text = args[0];
     } else if (word == "wait-log") {
-        // wait-log S TEXT
-        c->kind = Kind::WAIT_LOG;
-        c->text = restAfterWord(restAfterWord(line));
-        char* end = nullptr;
-        c->seconds = args.empty() ? -1 : std::strtod(args[0].c_str(), &end);
-        if (args.empty() || !end || *end != '\0' || !(c->seconds > 0) || c->text.empty()) {
-            *why = "wait-log takes seconds above 0 and a text";
+        // wait-log S TEXT: frames until a new engine log line holds TEXT, at most S seconds.
+        if (args.size() < 2 || !number(args[0], &n[0]) || n[0] < 0) {
+            *why = "wait-log takes seconds of 0 or more and a text";
             return false;
         }
+        c->kind = Kind::WAIT_LOG;
+        c->seconds = n[0];
+        c->text = restAfterWord(restAfterWord(line));
     } else if (word == "expect-log") {
         c->kind = Kind::EXPECT_LOG;
         c->text = restAfterWord(line);
@@ -164,10 +165,36 @@ bool parseScript(const std::string& text, Script* script, std::string* error) {
     std::istringstream in(text);
     std::string raw;
     int lineNo = 0;
+    // "repeat N" ... "end": the lines between, N times over (not nested).
+    long repeatTimes = 0;
+    size_t repeatFrom = 0;
     while (std::getline(in, raw)) {
         ++lineNo;
         const std::string line = trim(raw);
         if (line.empty() || line[0] == '#') continue;
+        if (line.rfind("repeat", 0) == 0 && (line.size() == 6 || line[6] == ' ')) {
+            char* end = nullptr;
+            const std::string count = trim(line.substr(6));
+            const long n = std::strtol(count.c_str(), &end, 10);
+            if (repeatTimes > 0 || count.empty() || *end != '\0' || n < 1 || n > 100000) {
+                *error = "line " + std::to_string(lineNo) + ": repeat takes a count of 1 to 100000 and does not nest";
+                return false;
+            }
+            repeatTimes = n;
+            repeatFrom = script->commands.size();
+            continue;
+        }
+        if (line == "end") {
+            if (repeatTimes == 0) {
+                *error = "line " + std::to_string(lineNo) + ": end without repeat";
+                return false;
+            }
+            const std::vector<ScriptCommand> body(script->commands.begin() + static_cast<long>(repeatFrom),
+                                                  script->commands.end());
+            for (long k = 1; k < repeatTimes; ++k) script->commands.insert(script->commands.end(), body.begin(), body.end());
+            repeatTimes = 0;
+            continue;
+        }
         ScriptCommand c;
         c.line = lineNo;
         std::string why;
@@ -178,7 +205,7 @@ bool parseScript(const std::string& text, Script* script, std::string* error) {
         if (c.kind == Kind::SET) {
             // Settings are in place before the launch; one among the timed inputs would read as if
             // it were set at that time.
-            if (!script->commands.empty()) {
+            if (!script->commands.empty() || repeatTimes > 0) {
                 *error = "line " + std::to_string(lineNo) + ": set comes before the timed inputs";
                 return false;
             }
@@ -186,6 +213,10 @@ bool parseScript(const std::string& text, Script* script, std::string* error) {
             continue;
         }
         script->commands.push_back(c);
+    }
+    if (repeatTimes > 0) {
+        *error = "repeat without end";
+        return false;
     }
     return true;
 }
@@ -228,14 +259,31 @@ bool ScriptRunner::stepDrag() {
     return false;
 }
 
+bool ScriptRunner::stepLogWait() {
+    const std::vector<std::string> lines = engine::Log::lines();
+    for (; m_logWait.seen < lines.size(); ++m_logWait.seen)
+        if (lines[m_logWait.seen].find(m_logWait.text) != std::string::npos) {
+            m_logWait.active = false;
+            return false;
+        }
+    if (m_frame >= m_logWait.until) {
+        m_logWait.active = false;
+        hostLog("wait-log gave up waiting for \"%s\"", m_logWait.text.c_str());
+        return false;
+    }
+    // A peer in another process answers in its own time; a headless run must not outrun it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return true;
+}
+
 void ScriptRunner::beforeFrame() {
     if (m_drag.active && stepDrag()) return;
-    if (m_logWait.active && !logWaitOver()) return;
+    if (m_logWait.active && stepLogWait()) return;
     if (m_frame < m_resumeAt) return;
     while (m_next < m_commands.size()) {
         const ScriptCommand& c = m_commands[m_next++];
         run(c);
-        if (m_drag.active || m_frame < m_resumeAt) return;
+        if (m_drag.active || m_logWait.active || m_frame < m_resumeAt) return;
     }
 }
 
@@ -275,29 +323,11 @@ void ScriptRunner::run(const ScriptCommand& c) {
             break;
         case Kind::WAIT_LOG:
             m_logWait.active = true;
-            m_logWait.command = c;
-            m_logWait.deadline = std::chrono::steady_clock::now() +
-                                 std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                     std::chrono::duration<double>(c.seconds));
+            m_logWait.text = c.text;
+            m_logWait.seen = engine::Log::lines().size();
+            m_logWait.until = m_frame + framesFor(c.seconds);
             break;
     }
-}
-
-// The app's worker threads keep real time: the frames go on at their pace meanwhile.
-bool ScriptRunner::logWaitOver() {
-    if (anyLogLineContains(m_logWait.command.text)) {
-        m_logWait.active = false;
-        return true;
-    }
-    if (std::chrono::steady_clock::now() >= m_logWait.deadline) {
-        ++m_failures;
-        hostLog("script line %d: wait-log gave up: no log line contains \"%s\"", m_logWait.command.line,
-                m_logWait.command.text.c_str());
-        m_logWait.active = false;
-        return true;
-    }
-    std::this_thread::sleep_for(std::chrono::duration<double>(engine::Director::getInstance()->getAnimationInterval()));
-    return false;
 }
 
 void ScriptRunner::snapshot(const ScriptCommand& c) {

@@ -14,7 +14,7 @@ struct ScriptCommand {
     enum class Kind { WAIT, TAP, DRAG, KEY, BACKGROUND, FOREGROUND, SET, SNAPSHOT, EXPECT_LOG, WAIT_LOG };
     Kind kind = Kind::WAIT;
     int line = 0;
-    double seconds = 0;                 // wait, drag, wait-log (real seconds at most)
+    double seconds = 0;                 // wait, drag, wait-log (the longest wait)
     engine::Vec2 from, to;              // tap (from), drag
     engine::EventKeyboard::KeyCode key = engine::EventKeyboard::KeyCode::KEY_NONE;
     std::string text;                   // set (key), snapshot (name), expect-log, wait-log
@@ -61,7 +61,6 @@ public:
 
 private:
     bool stepDrag();
-    bool logWaitOver();
     void run(const ScriptCommand& command);
     void snapshot(const ScriptCommand& command);
     void expectLog(const ScriptCommand& command);
@@ -73,15 +72,18 @@ private:
     size_t m_next = 0;
     unsigned long long m_frame = 0;
     unsigned long long m_resumeAt = 0;
-    struct LogWait {
-        bool active = false;
-        ScriptCommand command;
-        std::chrono::steady_clock::time_point deadline;
-    } m_logWait;
     struct Drag {
         bool active = false;
         engine::Vec2 from, to;
         unsigned long long start = 0, frames = 1;
     } m_drag;
+    // wait-log: the engine log lines already looked at, and the frame the wait gives up.
+    struct LogWait {
+        bool active = false;
+        std::string text;
+        size_t seen = 0;
+        unsigned long long until = 0;
+    } m_logWait;
+    bool stepLogWait();
     int m_failures = 0;
 };

@@ -237,6 +237,14 @@ void CNetOper::PushCmd(const _net_oper_cmd& cmd)
     m_listCmd.push_back(cmd);
 }
 
+void CNetOper::PushTask(std::function<void()> task)
+{
+    if (!task)
+        return;
+    std::lock_guard<std::mutex> guard(m_mutexCmd);
+    m_listTask.push_back(std::move(task));
+}
+
 size_t CNetOper::PendingCmds()
 {
     std::lock_guard<std::mutex> guard(m_mutexCmd);
@@ -249,6 +257,7 @@ bool CNetOper::RunNextCmd()
     bool haveBlob = false;
     _net_oper_cmd cmd;
     bool haveCmd = false;
+    std::function<void()> task;
     {
         std::lock_guard<std::mutex> guard(m_mutexCmd);
         if (!m_listCustom.empty()) {
@@ -260,12 +269,19 @@ bool CNetOper::RunNextCmd()
             cmd = m_listCmd.front();
             m_listCmd.pop_front();
             haveCmd = true;
+        } else if (!m_listTask.empty()) {
+            task = std::move(m_listTask.front());
+            m_listTask.pop_front();
         }
     }
     ICmdManager* client = m_client.load();
     if (haveBlob) {
         if (auto* full = dynamic_cast<CCmdManager*>(client))
             full->setCustomData(blob.data.data(), static_cast<int>(blob.data.size()), blob.command);
+    }
+    if (task) {
+        task();
+        return true;
     }
     if (!haveCmd)
         return false;

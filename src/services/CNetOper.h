@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -109,8 +110,12 @@ public:
     ICmdManager* GetCmdManager() const { return m_client.load(); }
 
     void PushCmd(const _net_oper_cmd& cmd);
+    // Work that would otherwise wait on the network on the main thread (the pages' renames,
+    // referees, gifts and app lists): run on the worker once no command is queued. The task
+    // hands its answer back itself, for the page to poll.
+    void PushTask(std::function<void()> task);
     // One pass of the worker: hands a queued blob to the client, then runs the first queued
-    // command. False when no command was queued.
+    // command, or the first task when no command is queued. False when neither was queued.
     bool RunNextCmd();
     // Commands waiting in the queue.
     size_t PendingCmds();
@@ -174,6 +179,7 @@ private:
     std::mutex m_mutexCmd;  // the two queues
     std::deque<_net_oper_cmd> m_listCmd;
     std::deque<CustomBlob> m_listCustom;
+    std::deque<std::function<void()>> m_listTask;
 
     std::mutex m_mutexResult;  // the result lists
     std::vector<SPointSearchRankResult> m_listBestValue;

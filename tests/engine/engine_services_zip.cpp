@@ -1,49 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <zip.h>
-
 #include "engine/ZipUtils.h"
+#include "support/ZipBuilder.h"
 
 using engine::ZipFile;
 
 namespace {
 
-struct Entry {
-    std::string name;
-    std::string content;  // ignored for folder entries (names ending in '/')
-};
-
-// Builds a zip archive in memory with libzip.
-std::vector<unsigned char> makeZip(const std::vector<Entry>& entries) {
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* src = zip_source_buffer_create(nullptr, 0, 0, &error);
-    zip_t* za = zip_open_from_source(src, ZIP_TRUNCATE, &error);
-    zip_source_keep(src);
-    for (const auto& e : entries) {
-        if (!e.name.empty() && e.name.back() == '/') {
-            zip_dir_add(za, e.name.substr(0, e.name.size() - 1).c_str(), ZIP_FL_ENC_UTF_8);
-            continue;
-        }
-        zip_source_t* data = zip_source_buffer(za, e.content.data(), e.content.size(), 0);
-        zip_file_add(za, e.name.c_str(), data, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
-    }
-    zip_close(za);
-    std::vector<unsigned char> bytes;
-    zip_source_open(src);
-    zip_source_seek(src, 0, SEEK_END);
-    bytes.resize(static_cast<size_t>(zip_source_tell(src)));
-    zip_source_seek(src, 0, SEEK_SET);
-    zip_source_read(src, bytes.data(), bytes.size());
-    zip_source_close(src);
-    zip_source_free(src);
-    zip_error_fini(&error);
-    return bytes;
-}
+using support::MakeZip;
 
 TEST(ZipFile, EntriesAreListedInArchiveOrderAndReadWhole) {
     const std::string big(200000, 'q');  // longer than one read chunk
-    auto bytes = makeZip({{"hex_update/", ""}, {"hex_update/level1.tmx", "<map/>"}, {"hex_update/big.bin", big}});
+    auto bytes = MakeZip({{"hex_update/", ""}, {"hex_update/level1.tmx", "<map/>"}, {"hex_update/big.bin", big}});
     auto zip = ZipFile::createWithBuffer(bytes.data(), bytes.size());
     ASSERT_TRUE(zip);
     EXPECT_EQ(zip->listFiles(),
@@ -57,7 +25,7 @@ TEST(ZipFile, EntriesAreListedInArchiveOrderAndReadWhole) {
 }
 
 TEST(ZipFile, BufferMayGoAwayOnceTheArchiveIsOpen) {
-    auto bytes = makeZip({{"a.txt", "alpha"}});
+    auto bytes = MakeZip({{"a.txt", "alpha"}});
     auto zip = ZipFile::createWithBuffer(bytes.data(), bytes.size());
     ASSERT_TRUE(zip);
     std::fill(bytes.begin(), bytes.end(), 0);
@@ -69,7 +37,7 @@ TEST(ZipFile, BufferMayGoAwayOnceTheArchiveIsOpen) {
 }
 
 TEST(ZipFile, EntryNamesThatLeaveTheFolderAreRefused) {
-    auto bytes = makeZip({{"../evil.txt", "x"}, {"/etc/evil", "x"}, {"ok/../../evil", "x"}, {"ok/a..b.txt", "fine"}});
+    auto bytes = MakeZip({{"../evil.txt", "x"}, {"/etc/evil", "x"}, {"ok/../../evil", "x"}, {"ok/a..b.txt", "fine"}});
     auto zip = ZipFile::createWithBuffer(bytes.data(), bytes.size());
     ASSERT_TRUE(zip);
     std::vector<unsigned char> out;
@@ -100,7 +68,7 @@ TEST(ZipFile, DataThatIsNotAZipIsRefused) {
 
 TEST(ZipFile, DamagedEntryDataIsNotReturnedAsGood) {
     const std::string content(5000, 'z');
-    auto bytes = makeZip({{"stored.txt", content}});
+    auto bytes = MakeZip({{"stored.txt", content}});
     // Flip bytes in the middle of the compressed data (after the 30-byte local header and name).
     ASSERT_GT(bytes.size(), 100u);
     for (size_t i = 45; i < 60; ++i) bytes[i] ^= 0x5a;

@@ -15,12 +15,14 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "engine/UserDefault.h"
+#include "support/XvfbServer.h"
 
 extern char** environ;
 
@@ -193,8 +195,13 @@ const ScriptCase kScriptCases[] = {
     {"a setting among the timed inputs is refused", "wait 1\nset key value\n", 2},
     {"a tap needs two numbers", "tap 360\n", 2},
     {"a waited-for line ends the wait", "tap 360 400\nwait-log 5 gallery: button tapped\n", 0},
-    {"a line that never comes ends the wait as a failure", "wait-log 0.2 no such line at all\n", 1},
     {"a log wait needs its seconds", "wait-log gallery: button tapped\n", 2},
+    {"a repeated tap reaches the button", "repeat 2\ntap 360 400\nend\nexpect-log gallery: button tapped\n", 0},
+    {"a repeat without its end is refused", "repeat 2\ntap 360 400\n", 2},
+    {"an end without a repeat is refused", "end\n", 2},
+    {"repeats do not nest", "repeat 2\nrepeat 2\nend\nend\n", 2},
+    {"a wait for a log line that never comes gives up without failing", "wait-log 0.2 never logged\n", 0},
+    {"a wait for a log line needs seconds and a text", "wait-log 5\n", 2},
 };
 
 // "a tap on the button reaches it" -> ATapOnTheButtonReachesIt
@@ -305,17 +312,23 @@ class HostWindowRun : public HostRun {
 protected:
     void SetUp() override {
         HostRun::SetUp();
-        xvfbRun = findOnPath("xvfb-run");
-        if (xvfbRun.empty()) GTEST_SKIP() << "xvfb-run is not installed";
+        if (findOnPath("Xvfb").empty()) GTEST_SKIP() << "Xvfb is not installed";
+        xvfb = std::make_unique<support::XvfbServer>();
+        ASSERT_FALSE(xvfb->display().empty()) << xvfb->error();
+    }
+    // The server is stopped by its owner when the test ends, passed or failed.
+    void TearDown() override {
+        xvfb.reset();
+        HostRun::TearDown();
     }
     HostResult runInWindow(const std::string& scriptText) {
-        // Parallel runs start their search for a free display at different numbers.
-        const std::string first = std::to_string(200 + getpid() % 20000);
-        return run({xvfbRun, "-a", "-n", first, "-s", "-screen 0 1280x1024x24", hostBinary(), "--gallery", "--writable",
-                    dir + "/writable", "--snapshot-dir", dir + "/shots", "--seconds", "1.5", "--script",
-                    writeScript(scriptText)});
+        setenv("DISPLAY", xvfb->display().c_str(), 1);
+        HostResult r = run({hostBinary(), "--gallery", "--writable", dir + "/writable", "--snapshot-dir",
+                            dir + "/shots", "--seconds", "1.5", "--script", writeScript(scriptText)});
+        unsetenv("DISPLAY");
+        return r;
     }
-    std::string xvfbRun;
+    std::unique_ptr<support::XvfbServer> xvfb;
 };
 
 TEST_F(HostWindowRun, ScriptedTapArrivesAsATouchThroughTheWindow) {

@@ -16,55 +16,12 @@
 #include "netfly/NetFlyProtocol.h"
 #include "netlib/VYKClient.h"
 #include "support/FakeFramePeer.h"
+#include "support/FakeServerProgram.h"
 #include "support/TempDir.h"
 
 namespace {
 
 using namespace NetFlyProtocol;
-
-// The program as a child with its standard output on a pipe; stopped when this goes.
-class FakeServerProgram {
-public:
-    explicit FakeServerProgram(const std::vector<std::string>& args) {
-        const char* dir = getenv("GAME_BINARY_DIR");
-        const std::string binary = std::string(dir ? dir : ".") + "/fake_game_server";
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        m_pid = fork();
-        if (m_pid == 0) {
-            dup2(fds[1], 1);
-            close(fds[0]);
-            close(fds[1]);
-            std::vector<char*> argv{const_cast<char*>(binary.c_str())};
-            for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            execv(binary.c_str(), argv.data());
-            _exit(127);
-        }
-        close(fds[1]);
-        m_out = fdopen(fds[0], "r");
-    }
-    ~FakeServerProgram() {
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            int status = 0;
-            waitpid(m_pid, &status, 0);
-        }
-        if (m_out) fclose(m_out);
-    }
-    // The next line it printed ("" at its end).
-    std::string line() {
-        char buffer[1024];
-        if (!m_out || !fgets(buffer, sizeof buffer, m_out)) return "";
-        std::string text = buffer;
-        if (!text.empty() && text.back() == '\n') text.pop_back();
-        return text;
-    }
-
-private:
-    pid_t m_pid = -1;
-    FILE* m_out = nullptr;
-};
 
 }  // namespace
 
@@ -73,7 +30,7 @@ TEST(FakeServerProgram, AnswersOnItsPortFollowsItsScriptAndPrintsWhatItDecodes) 
     const std::string script = dir.path() + "rules.txt";
     std::ofstream(script) << "# refuse the first login only\n0xB010 refuse 1\n";
     const uint16_t port = support::ClosedLoopbackPort();
-    FakeServerProgram program({"--port", std::to_string(port), "--script", script, "--user-id", "4242"});
+    support::FakeServerProgram program({"--port", std::to_string(port), "--script", script, "--user-id", "4242"});
     const std::string banner = program.line();
     ASSERT_EQ(banner.find("dispatcher on 127.0.0.1:" + std::to_string(port)), 0u) << banner;
     const int gamePort = std::stoi(banner.substr(banner.rfind(':') + 1));

@@ -6,10 +6,12 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "netlib/NetLibSettings.h"
@@ -213,6 +215,10 @@ void FakeFramePeer::acceptLoop()
         if (fd < 0)
             continue;
         setNonBlocking(fd);
+        // Answers and pushes are small frames; Nagle would hold each behind the client's
+        // delayed acknowledgement.
+        int on = 1;
+        setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
         ++m_connections;
         std::lock_guard<std::mutex> guard(m_mutex);
         m_workers.emplace_back([this, fd] { serve(fd); });
@@ -228,6 +234,10 @@ void FakeFramePeer::serve(int fd)
         std::lock_guard<std::mutex> guard(m_mutex);
         onConnect = m_onConnect;
         hasOnConnect = m_hasOnConnect;
+    }
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        m_open.push_back(fd);
     }
     bool goOn = !hasOnConnect || perform(fd, onConnect);
     while (goOn && !m_stop) {
@@ -250,11 +260,33 @@ void FakeFramePeer::serve(int fd)
         }
         goOn = perform(fd, handler(request));
     }
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        m_open.erase(std::remove(m_open.begin(), m_open.end(), fd), m_open.end());
+    }
+    std::lock_guard<std::recursive_mutex> sending(m_sendMutex);
     close(fd);
+}
+
+bool FakeFramePeer::Push(const std::vector<Bytes>& payloads)
+{
+    // Held throughout, so that no connection is closed under the push.
+    std::lock_guard<std::recursive_mutex> sending(m_sendMutex);
+    std::vector<int> open;
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        open = m_open;
+    }
+    PeerAction action = PeerAction::Frames(payloads);
+    bool any = false;
+    for (int fd : open)
+        any = perform(fd, action) || any;
+    return any;
 }
 
 bool FakeFramePeer::perform(int fd, const PeerAction& action)
 {
+    std::unique_lock<std::recursive_mutex> sending(m_sendMutex);
     Bytes wire;
     for (const Bytes& payload : action.frames) {
         Bytes frame = EncodeFrame(payload, m_mask);
@@ -281,6 +313,7 @@ bool FakeFramePeer::perform(int fd, const PeerAction& action)
             return false;
         }
     }
+    sending.unlock();
     switch (action.then) {
     case PeerAction::Then::ReadNext:
         return true;

@@ -87,6 +87,9 @@ public:
     int Connections() const { return m_connections.load(); }
     // Closes every open connection at once (within a tick), as a server that drops its links.
     void DropAll() { ++m_dropEpoch; }
+    // Sends well-formed frames to every open connection unasked, as a server that pushes;
+    // false when no connection took them.
+    bool Push(const std::vector<Bytes>& payloads);
 
 private:
     void acceptLoop();
@@ -109,6 +112,9 @@ private:
     bool m_hasOnConnect = false;
     std::vector<Bytes> m_requests;
     std::vector<std::thread> m_workers;
+    std::vector<int> m_open;  // connections being served
+
+    std::recursive_mutex m_sendMutex;  // one writer at a time, so pushed and answered frames never mix
 };
 
 // Echoes the request back as the reply.

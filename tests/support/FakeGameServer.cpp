@@ -228,8 +228,33 @@ FakeGameServer::FakeGameServer(uint32_t mask, uint16_t dispatcherPort, uint16_t 
 
 FakeGameServer::~FakeGameServer()
 {
+    m_table.reset();
     m_dispatcher.reset();
     m_game.reset();
+}
+
+void FakeGameServer::SetMatch(const MatchSetup& setup)
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_matchOn = true;
+    m_matchSetup = setup;
+    if (!m_table)
+        m_table = std::make_unique<FakeMatchTable>(
+            [this](const std::vector<Bytes>& payloads) { m_game->Push(payloads); },
+            [this](const std::string& line) {
+                std::lock_guard<std::mutex> logGuard(m_mutex);
+                log(line);
+            },
+            [this](int ms) { GoAway(ms); });
+}
+
+void FakeGameServer::GoAway(int ms)
+{
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        m_awayUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    }
+    DropConnections();
 }
 
 void FakeGameServer::SetGuest(const GameAccount& account)
@@ -366,6 +391,10 @@ PeerAction FakeGameServer::onDispatcher(const Bytes& request)
         return PeerAction::CloseNow();
     }
     log("dispatcher: " + DescribeGameMessage(static_cast<uint16_t>(kind), Bytes(request.begin() + 4, request.end())));
+    if (away()) {
+        log("dispatcher: away, link closed");
+        return PeerAction::CloseNow();
+    }
     PeerAction scripted;
     if (takeScript(m_dispatcherScripts, &scripted))
         return scripted;
@@ -385,6 +414,10 @@ PeerAction FakeGameServer::onGame(const Bytes& request)
     Bytes body(request.begin() + 4, request.end());
     m_messages.push_back({id, body});
     log("game: " + DescribeGameMessage(id, body));
+    if (away()) {
+        log("game: away, link closed");
+        return PeerAction::CloseNow();
+    }
     PeerAction scripted;
     auto it = m_scripts.find(id);
     if (it != m_scripts.end() && takeScript(it->second, &scripted))
@@ -442,7 +475,22 @@ PeerAction FakeGameServer::answer(uint16_t id, const Bytes& body)
     case 0xA030:
         return PeerAction::Reply(GamePayload(0xA030, RoomsBody(m_rooms)));
     case 0xA040:
+        if (m_matchOn) {
+            m_table->Configure(m_matchSetup, m_guest.userId, m_guest.nickname, m_wealth.gold);
+            m_table->Enter(get32(body, 0));
+            return PeerAction();
+        }
         return PeerAction::Reply(GamePayload(0xA041));
+    case 0x9026:
+    case 0x9028:
+    case 0x9029:
+    case 0x9042:
+    case 0x9060:
+    case 0x9072:
+    case 0x9074:
+        if (m_matchOn)
+            m_table->Take(id, body);
+        return PeerAction();
     case 0xA200:
         return PeerAction::Reply(GamePayload(0xA201, ShopGoodsBody(m_shop)));
     case 0xA20A:
@@ -467,6 +515,9 @@ PeerAction FakeGameServer::answer(uint16_t id, const Bytes& body)
     case 0xB070:
         return PeerAction::Reply(GamePayload(0xB070));
     case 0xB080:
+        // A client that lost its link during a match is still in it.
+        if (m_matchOn && m_table->InMatch())
+            return PeerAction::Reply(GamePayload(0xB081, UserStateBody(m_matchSetup.room, 2)));
         return PeerAction::Reply(GamePayload(0xB081, UserStateBody(m_stateRoom, m_state)));
     default:
         return PeerAction::Silence();

@@ -13,6 +13,7 @@
 //   support::FakeGameServer server;
 //   server.SetWealth({0, 5000, 20});
 //   server.Script(0xA020, support::PeerAction::CloseNow());   // drop the link on a wealth query
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "support/FakeFramePeer.h"
+#include "support/FakeMatchTable.h"
 
 namespace support {
 
@@ -108,6 +110,13 @@ public:
     void SetSilent(bool silent);
     // Closes every open game-server connection now; the next connect is served as usual.
     void DropConnections() { m_game->DropAll(); }
+    // Drops every link and closes each new one at once for ms, as a server that restarts.
+    void GoAway(int ms);
+    // From now on a room entry seats the client at a desk of its own with three computer seats
+    // and plays whole matches there (FakeMatchTable); the logged-in guest is the client.
+    void SetMatch(const MatchSetup& setup);
+    // The desk, once a match was set.
+    FakeMatchTable* Table() { return m_table.get(); }
 
     // The next `times` messages of id (every one when times < 0) get action instead of the
     // usual answer; scripts of one id run in the order given.
@@ -157,9 +166,16 @@ private:
     std::vector<std::string> m_log;
     std::function<void(const std::string&)> m_sink;
 
+    std::chrono::steady_clock::time_point m_awayUntil{};
+    bool away() const { return std::chrono::steady_clock::now() < m_awayUntil; }
+    bool m_matchOn = false;
+    MatchSetup m_matchSetup;
+
     // Last, so that their threads stop before the state above goes.
     std::unique_ptr<FakeFramePeer> m_game;
     std::unique_ptr<FakeFramePeer> m_dispatcher;
+    // Pushes through m_game, so it goes first.
+    std::unique_ptr<FakeMatchTable> m_table;
 };
 
 // What the game server's log says about one message ("B010 login type 0 ...").

@@ -2,13 +2,19 @@
 //
 //   fake_game_server --port 6200 [--game-port N] [--mask 0x5A3CC3A5] [--script FILE]
 //                    [--user-id N] [--gold N] [--diamonds N]
+//                    [--match ROOM] [--seed N] [--turn-timeout-ms N] [--computer-wait-ms N]
+//                    [--near-end] [--drop-at-turn N --away-ms M]
 //
 // --port is the dispatcher's; point the host's config at it (game_dispatcher_host=127.0.0.1,
 // dispatcher_port=...). Every decoded message is printed on standard output. A script file
 // holds one rule a line, "<id> <what> [times]" with the id in hexadecimal and what one of
 // silent, close, reset, garbage or refuse (the login refusal 0xB012); "state <room> <state>"
 // sets the answer to the state query; "refuse-logins" refuses every login and "silent-all"
-// makes the server answer nothing. The program runs until interrupted.
+// makes the server answer nothing. With --match a room entry seats the client at a desk with
+// three computer seats that plays whole matches (dice from --seed); --near-end starts every
+// match with three planes of each colour home and the fourth a few cells short, for a short
+// match; --drop-at-turn drops every link at that turn of each match and closes new ones for
+// --away-ms, as a server that restarts. The program runs until interrupted.
 #include <signal.h>
 
 #include <cstdio>
@@ -88,10 +94,36 @@ int main(int argc, char** argv)
     std::string script;
     support::GameAccount guest;
     support::GameWealth wealth;
-    for (int i = 1; i + 1 < argc; i += 2) {
+    support::MatchSetup match;
+    bool matchOn = false;
+    for (int i = 1; i < argc; i += 2) {
         const std::string key = argv[i];
+        if (key == "--near-end") {
+            match.preset = true;
+            for (int c = 0; c < 4; ++c)
+                for (int p = 0; p < 4; ++p) match.positions[c][p] = p < 3 ? 57 : static_cast<uint8_t>(47 + c);
+            --i;
+            continue;
+        }
+        if (i + 1 >= argc) {
+            std::cerr << key << " needs a value\n";
+            return 2;
+        }
         const char* value = argv[i + 1];
-        if (key == "--port")
+        if (key == "--match") {
+            matchOn = true;
+            match.room = static_cast<int32_t>(std::strtol(value, nullptr, 10));
+        } else if (key == "--seed")
+            match.seed = static_cast<uint32_t>(std::strtoul(value, nullptr, 10));
+        else if (key == "--turn-timeout-ms")
+            match.turnTimeoutMs = static_cast<int>(std::strtol(value, nullptr, 10));
+        else if (key == "--drop-at-turn")
+            match.dropAtTurn = static_cast<int>(std::strtol(value, nullptr, 10));
+        else if (key == "--away-ms")
+            match.awayMs = static_cast<int>(std::strtol(value, nullptr, 10));
+        else if (key == "--computer-wait-ms")
+            match.computerWaitMs = static_cast<int>(std::strtol(value, nullptr, 10));
+        else if (key == "--port")
             port = std::strtoul(value, nullptr, 10);
         else if (key == "--game-port")
             gamePort = std::strtoul(value, nullptr, 10);
@@ -129,6 +161,8 @@ int main(int argc, char** argv)
     }
     server.SetGuest(guest);
     server.SetWealth(wealth);
+    if (matchOn)
+        server.SetMatch(match);
     if (!script.empty() && !readScript(script, server))
         return 2;
     std::mutex out;

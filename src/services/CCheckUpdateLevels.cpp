@@ -1,0 +1,305 @@
+#include "services/CCheckUpdateLevels.h"
+
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <iterator>
+#include <new>
+#include <utility>
+#include <vector>
+
+#include "common/PUB_Thread.h"
+#include "common/PUB_Time.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/UserDefault.h"
+#include "engine/ZipUtils.h"
+#include "netlib/CVykHttpClient.h"
+#include "services/RemoteConfigSettings.h"
+#include "services/VykCommonParamGet.h"
+#include "shell/CConfigFileParser.h"
+
+namespace ns_common {
+
+CCheckUpdateLevels* CCheckUpdateLevels::m_pCCheckUpdateLevels = nullptr;
+std::atomic<int> CCheckUpdateLevels::s_status{UPDATE_LEVELS_IDLE};
+
+namespace {
+
+const char* const kVersionFile = "game_levels_update.txt";
+const unsigned int kPeriodMs = 1000;
+
+engine::UserDefault* settings() { return engine::UserDefault::getInstance(); }
+
+std::string writable() { return engine::FileUtils::getInstance()->getWritablePath(); }
+
+int today() {
+    const time_t now = PUB_GetCurrentTime();
+    struct tm t;
+    std::memset(&t, 0, sizeof t);
+    localtime_r(&now, &t);
+    return t.tm_mday;
+}
+
+std::string key(const std::string& game, const char* suffix) { return game + suffix; }
+
+std::unique_ptr<CVykHttpResponse> get(const std::string& url, const std::string& tag) {
+    std::unique_ptr<CVykHttpRequest> request(new (std::nothrow) CVykHttpRequest());
+    if (!request) return nullptr;
+    request->type = 0;
+    request->url = url;
+    request->tag = tag;
+    CVykHttpRequest* sent = request.get();
+    std::unique_ptr<CVykHttpResponse> response(new (std::nothrow) CVykHttpResponse(std::move(request)));
+    CVykHttpClient* client = CVykHttpClient::getInstance();
+    if (!response || !client) return nullptr;
+    client->GetHttpResult(sent, response.get());
+    return response;
+}
+
+// The text between "version=" and the next ';' (to the end when there is none).
+std::string versionOf(const std::string& text) {
+    const char* const marker = "version=";
+    const size_t a = text.find(marker);
+    if (a == std::string::npos) return "";
+    const size_t start = a + std::strlen(marker);
+    const size_t b = text.find(';', start);
+    return text.substr(start, b == std::string::npos ? std::string::npos : b - start);
+}
+
+bool endsWithSeparator(const std::string& name) { return !name.empty() && (name.back() == '/' || name.back() == '\\'); }
+
+std::string withSlashes(std::string name) {
+    for (char& c : name)
+        if (c == '\\') c = '/';
+    return name;
+}
+
+}  // namespace
+
+CCheckUpdateLevels* CCheckUpdateLevels::Instance() {
+    if (!m_pCCheckUpdateLevels) m_pCCheckUpdateLevels = new (std::nothrow) CCheckUpdateLevels(true);
+    return m_pCCheckUpdateLevels;
+}
+
+void CCheckUpdateLevels::Destroy() {
+    delete m_pCCheckUpdateLevels;
+    m_pCCheckUpdateLevels = nullptr;
+}
+
+CCheckUpdateLevels::CCheckUpdateLevels(bool startThread) {
+    if (startThread) m_thread = PUB_CreateThread(&CCheckUpdateLevels::UpdateLevelsThread, this, &m_running);
+}
+
+CCheckUpdateLevels::~CCheckUpdateLevels() {
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_running = false;
+    }
+    m_wake.notify_all();
+    PUB_ExitThread(&m_thread, &m_running);
+}
+
+int CCheckUpdateLevels::GetStatus() { return s_status.load(); }
+
+void CCheckUpdateLevels::SetStatus(int status) { s_status.store(status); }
+
+std::string CCheckUpdateLevels::ServerUrl(const std::string& game, const std::string& file) {
+    return GetRemoteConfigSettings().adListServerUrl + "/" + vyk_path + "/" + game + "/" + file;
+}
+
+int CCheckUpdateLevels::HasDownLoadlevels(std::string game) {
+    return settings()->getIntegerForKey(key(game, "_updateGetData").c_str(), 0);
+}
+
+int CCheckUpdateLevels::CheckHasNewLevels(std::string game, std::string version) {
+    const int stored = settings()->getIntegerForKey(key(game, "updatetime").c_str(), 0);
+    const int day = today();
+    const int flag = settings()->getIntegerForKey(key(game, "_updateflag").c_str(), 0);
+    if (stored == day) {
+        if (flag == 1) DownloadLevels(game);
+        return 0;
+    }
+    if (flag == 1) {
+        settings()->setIntegerForKey(key(game, "updatetime").c_str(), day);
+        DownloadLevels(game);
+        return 0;
+    }
+    setRequest(ServerUrl(game, kVersionFile), game, version.c_str(), 1);
+    return 0;
+}
+
+int CCheckUpdateLevels::DownloadLevels(std::string game) {
+    const std::string versionPath = writable() + game + "/" + kVersionFile;
+    if (!engine::FileUtils::getInstance()->isFileExist(versionPath)) {
+        settings()->setIntegerForKey(key(game, "_updateflag").c_str(), 0);
+        return -1;
+    }
+    int idle = 0;
+    if (!m_busy.compare_exchange_strong(idle, 1)) return 0;
+    // "_updateGetData" keeps its value until a package is installed: the earlier pack's files stay
+    // in place while this one downloads, and stay when it fails.
+    SetStatus(UPDATE_LEVELS_DOWNLOADING);
+    char name[128];
+    std::memset(name, 0, sizeof name);
+    CConfigFileParser parser(versionPath.c_str());
+    parser.GetValueByKey("filename", name, sizeof name);
+    setRequest(ServerUrl(game, name), game, nullptr, 2);
+    return 0;
+}
+
+void CCheckUpdateLevels::setRequest(const std::string& url, const std::string& game, const char* version, int kind) {
+    std::unique_ptr<char[]> copy;
+    if (version) {
+        const size_t n = std::strlen(version);
+        copy.reset(new (std::nothrow) char[n + 1]);
+        if (copy) std::memcpy(copy.get(), version, n + 1);
+    }
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_url = url;
+        m_game = game;
+        m_version = std::move(copy);
+        m_pending = kind;
+        ++m_serial;
+    }
+    m_wake.notify_all();
+}
+
+int CCheckUpdateLevels::PendingKind() {
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_pending;
+}
+
+bool CCheckUpdateLevels::RunPendingRequest() {
+    std::string url, game;
+    std::unique_ptr<char[]> version;
+    int kind = 0;
+    unsigned serial = 0;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        kind = m_pending;
+        serial = m_serial;
+        url = m_url;
+        game = m_game;
+        version = std::move(m_version);
+    }
+    if (kind == 0) return false;
+    std::unique_ptr<CVykHttpResponse> response = get(url, game);
+    if (response && response->request) response->request->userData = version.get();
+    if (kind == 1)
+        onFileHttpResponse(response.get());
+    else
+        onPackageHttpResponse(response.get());
+    {
+        // A request set while this one ran stays pending: dropping a package request would leave
+        // the prompt spinning with busy set for good.
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (m_serial == serial) m_pending = 0;
+    }
+    return true;
+}
+
+void* CCheckUpdateLevels::UpdateLevelsThread(void* self) {
+    static_cast<CCheckUpdateLevels*>(self)->UpdateLevelsThreadRun();
+    return nullptr;
+}
+
+void CCheckUpdateLevels::UpdateLevelsThreadRun() {
+    while (m_running) {
+        RunPendingRequest();
+        std::unique_lock<std::mutex> lock(m_lock);
+        m_wake.wait_for(lock, std::chrono::milliseconds(kPeriodMs), [this] { return !m_running || m_pending != 0; });
+    }
+}
+
+void CCheckUpdateLevels::onFileHttpResponse(CVykHttpResponse* response) {
+    if (!response || !response->request) return;
+    const std::string game = response->request->tag;
+    if (response->code != 200 && response->code != 404) return;
+    settings()->setIntegerForKey(key(game, "updatetime").c_str(), today());
+    settings()->flush();
+    if (response->code != 200) return;
+    const std::string body(response->body.begin(), response->body.end());
+    const char* installed = static_cast<const char*>(response->request->userData);
+    if (versionOf(body) == (installed ? installed : "")) return;
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string folder = writable() + game;
+    files->createDirectory(folder);
+    if (!files->writeStringToFile(body, folder + "/" + kVersionFile)) {
+        engine::log("CCheckUpdateLevels: %s/%s cannot be written", game.c_str(), kVersionFile);
+        return;
+    }
+    settings()->setIntegerForKey(key(game, "_updateflag").c_str(), 1);
+    settings()->setIntegerForKey(key(game, "updatetime").c_str(), 0);
+    settings()->flush();
+}
+
+void CCheckUpdateLevels::onPackageHttpResponse(CVykHttpResponse* response) {
+    const bool answered = response && response->request && response->succeed && response->code == 200;
+    if (!answered) {
+        SetStatus(UPDATE_LEVELS_FAILED);
+        m_busy = 0;
+        return;
+    }
+    const std::string game = response->request->tag;
+    const int ok = UnZipFromMemBuf(response->body.data(), static_cast<int>(response->body.size()),
+                                   writable() + game + "/");
+    if (ok) {
+        settings()->setIntegerForKey(key(game, "_updateGetData").c_str(), 1);
+        settings()->setIntegerForKey(key(game, "_updateflag").c_str(), 0);
+        settings()->flush();
+    }
+    // The status last: the prompt polls it and the chooser then reads the flags.
+    m_busy = 0;
+    SetStatus(ok ? UPDATE_LEVELS_INSTALLED : UPDATE_LEVELS_FAILED);
+}
+
+int UnZipFromMemBuf(const char* data, int length, std::string folder) {
+    if (!data || length < 1 || folder.empty()) return 0;
+    std::unique_ptr<engine::ZipFile> zip = engine::ZipFile::createWithBuffer(data, static_cast<size_t>(length));
+    if (!zip) return 0;
+    if (folder.back() != '/') folder += '/';
+
+    // Everything is read and checked first, so a package that fails part-way writes nothing.
+    std::vector<std::string> folders;
+    std::vector<std::pair<std::string, std::vector<unsigned char>>> files;
+    size_t total = 0;
+    for (const std::string& name : zip->listFiles()) {
+        if (!engine::ZipFile::isSafeEntryName(name)) {
+            engine::log("UnZipFromMemBuf: entry %s is left out", name.c_str());
+            continue;
+        }
+        if (endsWithSeparator(name)) {
+            folders.push_back(withSlashes(name));
+            continue;
+        }
+        std::vector<unsigned char> content;
+        if (!zip->getFileData(name, &content, kMaxLevelEntrySize)) return 0;
+        total += content.size();
+        if (total > kMaxLevelPackSize) return 0;
+        files.emplace_back(withSlashes(name), std::move(content));
+    }
+
+    engine::FileUtils* fu = engine::FileUtils::getInstance();
+    fu->createDirectory(folder);
+    for (const std::string& dir : folders) fu->createDirectory(folder + dir);
+    for (const auto& file : files) {
+        const std::string path = folder + file.first;
+        const size_t slash = path.rfind('/');
+        if (slash != std::string::npos) fu->createDirectory(path.substr(0, slash));
+        if (!fu->writeDataToFile(file.second, path))
+            engine::log("UnZipFromMemBuf: %s cannot be written", path.c_str());
+    }
+    return 1;
+}
+
+int UnZipFromFile(std::string zipPath, std::string folder) {
+    std::ifstream in(zipPath, std::ios::binary);
+    if (!in) return 0;
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return UnZipFromMemBuf(bytes.data(), static_cast<int>(bytes.size()), folder);
+}
+
+}  // namespace ns_common

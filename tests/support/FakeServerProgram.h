@@ -1,0 +1,27 @@
+#pragma once
+// The fake game server program (fake_game_server, built beside the tests) run as a child with
+// its standard output on a pipe; stopped and reaped when this goes.
+#include <sys/types.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace support {
+
+class FakeServerProgram {
+public:
+    explicit FakeServerProgram(const std::vector<std::string>& args);
+    ~FakeServerProgram();
+    FakeServerProgram(const FakeServerProgram&) = delete;
+    FakeServerProgram& operator=(const FakeServerProgram&) = delete;
+
+    // The next line it printed ("" at its end).
+    std::string line();
+
+private:
+    pid_t m_pid = -1;
+    FILE* m_out = nullptr;
+};
+
+}  // namespace support
