@@ -1,9 +1,11 @@
 // Whole seeded games of the local aeroplane chess with four computer seats and no drawing, per
 // second: the Ludo rules on their own (the model the Ludo screen drives), and the Ludo and classic
 // game screens on the frame clock (the classic rules run as the planes' step actions, so they
-// cannot be played without the frame loop). Each game is a new seed. The screens save after
-// every move with an immediate, synced write; their writable folder is on a memory file system
-// so that the figures are the rules' and the turn loops', not the disk's.
+// cannot be played without the frame loop; the classic screen is also played with longer frames,
+// which is as fast as its rules can go). Each game is a new seed. The screens save after every
+// move, synced on the record file's writer; their writable folder is on a memory file system so
+// that the figures are the rules' and the turn loops', not the disk's. The online rules play whole
+// simulated games per variant: the computer's choice, the road, the turn hand-over.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -26,6 +28,9 @@
 #include "flychess/FlyChessSetting.h"
 #include "flychess/FlyChessTexts.h"
 #include "flychess/LudoGame.h"
+#include "netfly/FlyPlaneAI.h"
+#include "netfly/NetFlyGameLogic.h"
+#include "engine/Director.h"
 
 namespace {
 
@@ -108,8 +113,9 @@ private:
 };
 
 template <typename Scene>
-void PlayScreenGames(benchmark::State& state, int gameId) {
+void PlayScreenGames(benchmark::State& state, int gameId, float frameSeconds = 1.0f / 60) {
     ChessScreens screens;
+    engine::Director::getInstance()->setAnimationInterval(frameSeconds);
     g_stArrSetting[gameId] = FourComputers(gameId);
     long seed = 1;
     long long frames = 0;
@@ -131,9 +137,59 @@ void PlayScreenGames(benchmark::State& state, int gameId) {
 void BM_LudoScreenWholeGame(benchmark::State& state) { PlayScreenGames<CLudoScene>(state, FLY_GAME_LUDO); }
 BENCHMARK(BM_LudoScreenWholeGame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// The argument is the frame's length in milliseconds.
 void BM_ClassicScreenWholeGame(benchmark::State& state) {
-    PlayScreenGames<CFlyingChessScene>(state, FLY_GAME_CLASSIC);
+    PlayScreenGames<CFlyingChessScene>(state, FLY_GAME_CLASSIC, static_cast<float>(state.range(0)) / 1000.f);
 }
-BENCHMARK(BM_ClassicScreenWholeGame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ClassicScreenWholeGame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Arg(16)->Arg(50)->Arg(100);
+
+// A whole online match of four computers on the online rules.
+void BM_OnlineRulesWholeGame(benchmark::State& state) {
+    const int model = static_cast<int>(state.range(0));
+    long seed = 1;
+    long long moves = 0, finished = 0;
+    for (auto _ : state) {
+        PUB_SeedRandom(seed++);
+        NetFlyGameLogic logic;
+        logic.setGameModel(model);
+        logic.setPlayerNum(4);
+        const int colours[FLY_COLOR_COUNT] = {0, 1, 2, 3};
+        logic.setPlayerColor(colours);
+        logic.setFirstPlayer(0);
+        FlyPlaneAI ai;
+        ai.setModel(model);
+        ai.setPlayerNum(4);
+        const int planes = logic.getPlaneNum();
+        ai.setPlaneNum(planes);
+        for (int turn = 0; turn < 20000; ++turn) {
+            const int colour = logic.getCurPlayer();
+            const int die = logic.rollDiceCount();
+            logic.setDiceCount(die);
+            for (int c = 0; c < FLY_COLOR_COUNT; ++c)
+                for (int k = 0; k < planes; ++k) ai.setPlaneStatus(c, k, logic.getPlane(c, k)->getPos(), model);
+            ai.setCurPlayer(colour);
+            const int plane = ai.getBestMovePlane(die);
+            if (plane >= 0) {
+                logic.saveLastPos();
+                logic.initActionRoad();
+                const int action = logic.getPlane(colour, plane)->getPos() == 0 ? NetFlyGameLogic::ACTION_TAKEOFF
+                                                                                : NetFlyGameLogic::ACTION_MOVE;
+                benchmark::DoNotOptimize(logic.planeAction(colour, plane, action));
+                ++moves;
+            }
+            if (logic.nextPlayer(plane, false) == NetFlyGameLogic::NEXT_GAME_OVER) {
+                ++finished;
+                break;
+            }
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["moves_per_game"] =
+        benchmark::Counter(static_cast<double>(moves) / static_cast<double>(state.iterations()));
+    // A match still open after the turn bound is counted as played, not as finished.
+    state.counters["finished"] = benchmark::Counter(static_cast<double>(finished) / static_cast<double>(state.iterations()));
+    state.SetLabel(model == FLY_GAME_CLASSIC ? "classic" : model == FLY_GAME_FIGHT ? "fight" : "Ludo");
+}
+BENCHMARK(BM_OnlineRulesWholeGame)->Unit(benchmark::kMicrosecond)->Arg(FLY_GAME_CLASSIC)->Arg(FLY_GAME_FIGHT)->Arg(FLY_GAME_LUDO);
 
 }  // namespace

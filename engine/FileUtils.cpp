@@ -78,6 +78,7 @@ FileUtils::FileUtils() : m_root(withSlash(defaultRoot())) {
 void FileUtils::setResourceRoot(const std::string& dir) {
     std::lock_guard<std::mutex> lock(stateMutex());
     m_root = withSlash(dir);
+    m_fullPaths.clear();
 }
 
 const std::string& FileUtils::getResourceRoot() const { return m_root; }
@@ -88,6 +89,7 @@ void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
     for (const auto& p : paths) kept.push_back(withSlash(p));
     std::lock_guard<std::mutex> lock(stateMutex());
     m_searchPaths = std::move(kept);
+    m_fullPaths.clear();
 }
 
 void FileUtils::addSearchPath(const std::string& path, bool front) {
@@ -97,6 +99,7 @@ void FileUtils::addSearchPath(const std::string& path, bool front) {
         m_searchPaths.insert(m_searchPaths.begin(), p);
     else
         m_searchPaths.push_back(p);
+    m_fullPaths.clear();
 }
 
 const std::vector<std::string>& FileUtils::getSearchPaths() const { return m_searchPaths; }
@@ -124,14 +127,28 @@ static std::string resolve(const std::string& name, Kind kind, const std::string
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& filename) const {
+    // An absolute name costs one look at the disk, and files there come and go: not cached.
+    if (filename.empty() || isAbsolute(filename)) return resolve(filename, Kind::File, "", {});
     std::string root;
     std::vector<std::string> paths;
     {
         std::lock_guard<std::mutex> lock(stateMutex());
+        auto it = m_fullPaths.find(filename);
+        if (it != m_fullPaths.end()) return it->second;
         root = m_root;
         paths = m_searchPaths;
     }
-    return resolve(filename, Kind::File, root, paths);
+    std::string full = resolve(filename, Kind::File, root, paths);
+    std::lock_guard<std::mutex> lock(stateMutex());
+    // Only what was found is kept (a picture may arrive later), and only while the folders it was
+    // found under are still the ones in use.
+    if (!full.empty() && root == m_root && paths == m_searchPaths) m_fullPaths[filename] = full;
+    return full;
+}
+
+void FileUtils::purgeCachedEntries() const {
+    std::lock_guard<std::mutex> lock(stateMutex());
+    m_fullPaths.clear();
 }
 
 bool FileUtils::isFileExist(const std::string& filename) const {
@@ -190,6 +207,7 @@ bool FileUtils::writeDataToFile(const std::vector<unsigned char>& data, const st
     ok = std::fclose(f) == 0 && ok;
     if (ok) ok = std::rename(tmp.c_str(), full.c_str()) == 0;
     if (!ok) std::remove(tmp.c_str());
+    purgeCachedEntries();
     return ok;
 }
 
@@ -201,11 +219,13 @@ bool FileUtils::removeFile(const std::string& path) const {
     if (path.empty()) return false;
     std::string full = resolveWritable(path);
     if (!statKind(full, Kind::File)) return false;
+    purgeCachedEntries();
     return std::remove(full.c_str()) == 0;
 }
 
 bool FileUtils::renameFile(const std::string& oldPath, const std::string& newPath) const {
     if (oldPath.empty() || newPath.empty()) return false;
+    purgeCachedEntries();
     return std::rename(resolveWritable(oldPath).c_str(), resolveWritable(newPath).c_str()) == 0;
 }
 
@@ -220,6 +240,7 @@ bool FileUtils::removeDirectory(const std::string& path) const {
     if (!statKind(full, Kind::Directory)) return false;
     std::error_code ec;
     fs::remove_all(full, ec);
+    purgeCachedEntries();
     return !ec;
 }
 
@@ -245,6 +266,8 @@ void FileUtils::setWritablePath(const std::string& dir) {
     if (!makeDirs(p)) log("FileUtils: cannot create the writable folder %s", p.c_str());
     std::lock_guard<std::mutex> lock(stateMutex());
     m_writable = p;
+    ++m_writableGeneration;
+    m_fullPaths.clear();
 }
 
 std::string FileUtils::getWritablePath() const {

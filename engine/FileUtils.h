@@ -1,6 +1,8 @@
 #pragma once
 // File utilities: the resource root (stand-in for the packaged assets), search paths resolved
 // in order, the writable folder, and whole-file reads and writes.
+#include <atomic>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,8 @@ public:
 
     // The full path of a file: an absolute path that exists is returned as it is; otherwise the
     // first search path (then the resource root itself) under which the file exists; "" when none.
+    // A relative name found before is answered from a cache, dropped when the root, the search
+    // paths or the writable folder change or a file is written or removed through here.
     std::string fullPathForFilename(const std::string& filename) const;
     bool isFileExist(const std::string& filename) const;  // through the search paths, or absolute
     bool isDirectoryExist(const std::string& path) const;  // through the search paths, or absolute
@@ -40,11 +44,16 @@ public:
     bool removeDirectory(const std::string& path) const;  // with contents
     std::vector<std::string> listFiles(const std::string& dir) const;  // names, sorted
     long getFileSize(const std::string& path) const;  // -1 when missing
+    // Drops the cached lookups; for files put in place by other means.
+    void purgeCachedEntries() const;
 
     // The app's private writable folder, with a trailing '/'. Settable so tests use a temporary one;
     // created when set.
     void setWritablePath(const std::string& dir);
     std::string getWritablePath() const;
+    // Moves on each time the writable folder is set, so holders of a path made from it can tell
+    // cheaply that it changed.
+    unsigned getWritablePathGeneration() const { return m_writableGeneration.load(); }
 
 private:
     FileUtils();
@@ -52,6 +61,8 @@ private:
     std::string m_root;
     std::vector<std::string> m_searchPaths;
     std::string m_writable;
+    std::atomic<unsigned> m_writableGeneration{0};
+    mutable std::map<std::string, std::string, std::less<>> m_fullPaths;  // under the state mutex
 };
 
 }  // namespace engine

@@ -9,11 +9,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <mutex>
+#include <string_view>
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 
+// Values read are kept in memory (a sound effect reads its switch every time), dropped for a key
+// when it is written or deleted and wholly when another store is opened.
+//
 // Each value is one row (key, type, value) with the value stored in its own SQLite type. Every
 // setter outside a writeTogether group is its own transaction, committed with synchronous=FULL in WAL mode before it returns, so
 // a value whose setter returned survives a kill of the process and a crash never leaves a torn store.
@@ -41,9 +46,14 @@ struct Store {
     std::string openPath;      // the path db was opened on
     std::string failedPath;    // the last path that could not be opened (logged once)
     int groupDepth = 0;        // writeTogether groups open on db
+    unsigned openGeneration = 0;  // the writable folder's generation when db was opened there
 };
 
+struct Value;
+std::map<std::string, Value, std::less<>>& cachedValues();
+
 Store& store() {
+    cachedValues();  // made first, so that it outlives the store at exit
     static Store s;
     return s;
 }
@@ -148,10 +158,22 @@ bool shapeIsOurs(sqlite3* db) {
     return ours && (columns == 0 || columns == 3);
 }
 
+// Whether db is still on the file currentPath names, without building the path.
+bool stillCurrent(const Store& s) {
+    if (!s.explicitPath.empty()) return s.openPath == s.explicitPath;
+    return s.openGeneration == FileUtils::getInstance()->getWritablePathGeneration();
+}
+
 // Opens the store on first use; the caller holds the mutex.
 sqlite3* ensureOpen(Store& s) {
+    if (s.db && stillCurrent(s)) return s.db;
+    const unsigned generation = FileUtils::getInstance()->getWritablePathGeneration();
     std::string path = currentPath(s);
-    if (s.db && s.openPath == path) return s.db;
+    if (s.db && s.openPath == path) {
+        s.openGeneration = generation;
+        return s.db;
+    }
+    cachedValues().clear();
     if (s.db) {
         sqlite3_close(s.db);
         s.db = nullptr;
@@ -184,6 +206,7 @@ sqlite3* ensureOpen(Store& s) {
     s.failedPath.clear();
     s.db = db;
     s.openPath = path;
+    s.openGeneration = generation;
     return db;
 }
 
@@ -197,6 +220,17 @@ struct Value {
     std::string bytes;  // text or blob
 };
 
+// Under the store's mutex.
+std::map<std::string, Value, std::less<>>& cachedValues() {
+    static std::map<std::string, Value, std::less<>> values;
+    return values;
+}
+
+void forgetCached(const char* key) {
+    auto it = cachedValues().find(std::string_view(key));
+    if (it != cachedValues().end()) cachedValues().erase(it);
+}
+
 Value readValue(const char* key) {
     Value v;
     if (!key) return v;
@@ -204,6 +238,8 @@ Value readValue(const char* key) {
     std::lock_guard<std::mutex> lock(s.mutex);
     sqlite3* db = ensureOpen(s);
     if (!db) return v;
+    auto cached = cachedValues().find(std::string_view(key));
+    if (cached != cachedValues().end()) return cached->second;
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db, "SELECT type, value FROM data WHERE key=?1", -1, &st, nullptr) != SQLITE_OK)
         return v;
@@ -226,7 +262,8 @@ Value readValue(const char* key) {
         default: v.found = false; break;
         }
     }
-    sqlite3_finalize(st);
+    const int rc = sqlite3_finalize(st);
+    if (rc == SQLITE_OK) cachedValues()[key] = v;  // a read that failed is asked again next time
     return v;
 }
 
@@ -237,6 +274,7 @@ void writeValue(const char* key, int type, Bind bind) {
     std::lock_guard<std::mutex> lock(s.mutex);
     sqlite3* db = ensureOpen(s);
     if (!db) return;
+    forgetCached(key);
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO data(key, type, value) VALUES(?1, ?2, ?3)", -1, &st,
                            nullptr) != SQLITE_OK) {
@@ -430,6 +468,7 @@ void UserDefault::deleteValueForKey(const char* key) {
     std::lock_guard<std::mutex> lock(s.mutex);
     sqlite3* db = ensureOpen(s);
     if (!db) return;
+    forgetCached(key);
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db, "DELETE FROM data WHERE key=?1", -1, &st, nullptr) != SQLITE_OK) return;
     sqlite3_bind_text(st, 1, key, -1, SQLITE_TRANSIENT);
@@ -454,6 +493,7 @@ void UserDefault::setFilePath(const std::string& path) {
     }
     s.explicitPath = path;
     s.failedPath.clear();
+    cachedValues().clear();
 }
 
 std::string UserDefault::getFilePath() {
@@ -471,6 +511,7 @@ void UserDefault::close() {
         s.groupDepth = 0;
     }
     s.openPath.clear();
+    cachedValues().clear();
 }
 
 }  // namespace engine

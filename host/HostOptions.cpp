@@ -48,6 +48,8 @@ const char* hostUsage() {
            "  --config FILE         the app's settings file (handed on as GAME_CONFIG_FILE)\n"
            "  --java-config FILE    the Java part's properties (default: android/config/default.properties)\n"
            "  --no-java             run without the Java part\n"
+           "  --frame-stats         at the end, print the update and drawing time per frame (median,\n"
+           "                        p99, max); headless, each frame is drawn offscreen as a window would\n"
            "  --gallery             the host's own gallery scene instead of the app\n"
            "  --scene NAME          open the registered scene NAME after the app's start-up instead of\n"
            "                        the start menu\n"
@@ -86,6 +88,8 @@ bool parseHostOptions(int argc, char** argv, HostOptions* o, std::string* error)
             o->help = true;
         } else if (arg == "--no-java") {
             o->noJava = true;
+        } else if (arg == "--frame-stats") {
+            o->frameStats = true;
         } else if (arg == "--gallery") {
             o->gallery = true;
         } else if (arg == "--list-scenes") {

@@ -8,6 +8,7 @@ struct HostOptions {
     bool noJava = false;
     bool gallery = false;  // the host's own gallery instead of the app
     bool listScenes = false;
+    bool frameStats = false;  // print each frame's update and drawing time, summed up, at the end
     std::string scene;  // a registered scene opened instead of the start menu
     // At most one of the two limits; negative: not given.
     double seconds = -1;

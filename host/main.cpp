@@ -3,6 +3,7 @@
 // engine's start hook makes the application and launches it, and the frame loop runs until the
 // window closes, the app ends the director, a limit is reached or, without a window, the script
 // is done.
+#include <cairo.h>
 #include <stdlib.h>
 
 #include <chrono>
@@ -13,17 +14,21 @@
 #include <thread>
 
 #include "EngineInput.h"
+#include "FrameStats.h"
 #include "GalleryApp.h"
 #include "HostLog.h"
 #include "HostOptions.h"
 #include "HostWindow.h"
 #include "PlaceholderSizes.h"
 #include "Script.h"
+#include "common/CFileRD.h"
 #include "common/PUB_Random.h"
 #include "common/PUB_Time.h"
 #include "engine/Application.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/Renderer.h"
+#include "engine/Scene.h"
 #include "engine/UserDefault.h"
 #include "shell/SceneRegistry.h"
 #ifdef HOST_WITH_JVM
@@ -119,6 +124,34 @@ public:
 private:
     bool m_started = false;
     std::chrono::steady_clock::time_point m_next;
+};
+
+// Draws each frame as the window would, into a picture of the design size kept from frame to frame.
+class OffscreenFrame {
+public:
+    ~OffscreenFrame() {
+        if (m_surface) cairo_surface_destroy(m_surface);
+    }
+    void draw() {
+        engine::Director* director = engine::Director::getInstance();
+        engine::Scene* scene = director->getRunningScene();
+        const engine::Size world = director->getWinSize();
+        if (!scene || world.width < 1 || world.height < 1) return;
+        if (!m_surface) {
+            m_surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(world.width),
+                                                   static_cast<int>(world.height));
+        }
+        cairo_t* cr = cairo_create(m_surface);
+        {
+            engine::Renderer renderer(cr, world, engine::Rect(0, 0, world.width, world.height));
+            renderer.drawScene(scene);
+        }
+        cairo_destroy(cr);
+        cairo_surface_flush(m_surface);
+    }
+
+private:
+    cairo_surface_t* m_surface = nullptr;
 };
 
 }  // namespace
@@ -217,6 +250,8 @@ int main(int argc, char** argv) {
 
     const bool untilScriptEnds = !window && o.frames < 0 && secondsLimit < 0;
     FramePacer pacer;
+    FrameStats stats;
+    OffscreenFrame offscreen;
     unsigned long long frames = 0;
     double elapsed = 0;
     long long clockMs = 0;  // app time the clock has been moved on by
@@ -237,7 +272,12 @@ int main(int argc, char** argv) {
         // Half a frame of slack: 1 s at 1/60 s is 60 frames even when the sum rounds low.
         if (secondsLimit >= 0 && elapsed + interval / 2 >= secondsLimit) break;
         if (untilScriptEnds && runner.finished()) break;
+        const FrameStats::Clock::time_point updateStart = FrameStats::Clock::now();
         director->mainLoop();
+        const FrameStats::Clock::time_point drawStart = FrameStats::Clock::now();
+        // Without a window nothing is drawn; the figures then count drawing the frame offscreen.
+        if (o.frameStats && !window && !director->isEnded()) offscreen.draw();
+        if (o.frameStats && !window) stats.add(drawStart - updateStart, FrameStats::Clock::now() - drawStart);
         runner.afterFrame();
         ++frames;
         elapsed += interval;
@@ -247,12 +287,17 @@ int main(int argc, char** argv) {
             clockMs = ms;
         }
         if (window && !director->isEnded()) {
+            const FrameStats::Clock::time_point presentStart = FrameStats::Clock::now();
             window->present();
+            if (o.frameStats) stats.add(drawStart - updateStart, FrameStats::Clock::now() - presentStart);
             pacer.wait(interval);
         }
     }
     if (director->isEnded()) hostLog("the app ended the director");
+    // Printed before the app's end, so that a watcher can time the exit from this line.
+    if (o.frameStats) hostLog("frame stats: %s", stats.summary().c_str());
     engine::UserDefault::getInstance()->flush();
+    CFileRD::FlushAll();
     hostLog("%llu frames, %.2f s of app time%s", frames, elapsed,
             runner.failed() ? ", the script's checks failed" : "");
     return runner.failed() ? kFailed : kOk;

@@ -1,5 +1,7 @@
 #include "android/launcher/JvmLauncher.h"
 
+#include <dlfcn.h>
+
 #include <mutex>
 #include <sstream>
 
@@ -55,8 +57,17 @@ bool startLocked(const Options& options) {
     args.options = vmOptions.data();
     args.ignoreUnrecognized = JNI_FALSE;
 
+    // Kept loaded for the life of the process, as the VM it makes.
+    void* jvmLibrary = dlopen(JVM_LIBRARY_FILE, RTLD_NOW | RTLD_GLOBAL);
+    using CreateVm = jint (*)(JavaVM**, void**, void*);
+    CreateVm create = jvmLibrary ? reinterpret_cast<CreateVm>(dlsym(jvmLibrary, "JNI_CreateJavaVM")) : nullptr;
+    if (!create) {
+        const char* why = dlerror();
+        g_error = std::string("cannot load the Java VM library: ") + (why ? why : JVM_LIBRARY_FILE);
+        return false;
+    }
     JNIEnv* e = nullptr;
-    jint rc = JNI_CreateJavaVM(&g_vm, reinterpret_cast<void**>(&e), &args);
+    jint rc = create(&g_vm, reinterpret_cast<void**>(&e), &args);
     if (rc != JNI_OK || !e) {
         g_vm = nullptr;
         g_error = "JNI_CreateJavaVM failed with " + std::to_string(rc);

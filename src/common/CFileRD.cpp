@@ -1,6 +1,7 @@
 #include "common/CFileRD.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -48,6 +49,19 @@ void syncFolderOf(const std::string& path)
     }
 }
 
+// Every open record file, so the app's end can write what is still pending. Plain data that is
+// never torn down: record files owned by other statics close after every destructor of this file.
+pthread_mutex_t g_openFilesLock = PTHREAD_MUTEX_INITIALIZER;
+CFileRD* g_firstOpen = nullptr;
+
+class OpenFilesGuard {
+public:
+    OpenFilesGuard() { pthread_mutex_lock(&g_openFilesLock); }
+    ~OpenFilesGuard() { pthread_mutex_unlock(&g_openFilesLock); }
+    OpenFilesGuard(const OpenFilesGuard&) = delete;
+    OpenFilesGuard& operator=(const OpenFilesGuard&) = delete;
+};
+
 }  // namespace
 
 CFileRD::CFileRD(const char* name)
@@ -57,12 +71,35 @@ CFileRD::CFileRD(const char* name)
       pendingLen(0),
       writerThread(0),
       writerRunning(false),
-      pendingScramble(false)
+      pendingScramble(false),
+      pendingSoon(false),
+      pendingSeq(0),
+      lastWriteOk(true),
+      opened(false),
+      prevOpen(nullptr),
+      nextOpen(nullptr)
 {
-    if (name == nullptr || name[0] == '\0') {
+    if (name != nullptr && name[0] != '\0') {
+        path = engine::FileUtils::getInstance()->getWritablePath() + name;
+    }
+    {
+        OpenFilesGuard g;
+        // A screen opened again reads its save while the one it replaces still lives: what that
+        // one has pending is written first.
+        for (CFileRD* other = g_firstOpen; other != nullptr; other = other->nextOpen) {
+            if (!path.empty() && other->path == path) {
+                other->Flush();
+            }
+        }
+        nextOpen = g_firstOpen;
+        if (g_firstOpen != nullptr) {
+            g_firstOpen->prevOpen = this;
+        }
+        g_firstOpen = this;
+    }
+    if (path.empty()) {
         return;
     }
-    path = engine::FileUtils::getInstance()->getWritablePath() + name;
     file = fopen(path.c_str(), "rb+");
     struct stat st;
     if (file == nullptr && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
@@ -78,6 +115,7 @@ CFileRD::CFileRD(const char* name)
     if (file == nullptr) {
         return;
     }
+    opened.store(true);
     unsigned char head[4];
     if (fread(head, 1, sizeof head, file) == sizeof head) {
         len = getLE32(head);
@@ -86,26 +124,29 @@ CFileRD::CFileRD(const char* name)
 
 CFileRD::~CFileRD()
 {
+    {
+        OpenFilesGuard g;
+        if (prevOpen != nullptr) {
+            prevOpen->nextOpen = nextOpen;
+        } else {
+            g_firstOpen = nextOpen;
+        }
+        if (nextOpen != nullptr) {
+            nextOpen->prevOpen = prevOpen;
+        }
+    }
     pendingLock.Lock();
     long thread = writerThread;
+    writerRunning.store(false);
+    pendingLock.CondSignal();  // the writer stops now, not after its wait
     pendingLock.UnLock();
     PUB_ExitThread(&thread, &writerRunning);
 
     pendingLock.Lock();
     writerThread = 0;
-    std::vector<char> last;
-    int lastLen = 0;
-    bool hadPending = pending != 0;
-    bool lastScramble = pendingScramble;
-    if (hadPending) {
-        last.swap(pendingBuf);
-        lastLen = pendingLen;
-        pending = 0;
-    }
+    // A record still pending is written in its own scramble form.
     pendingLock.UnLock();
-    if (hadPending) {
-        Write(last.data(), lastLen, lastScramble);
-    }
+    writePending();
 
     lock.Lock();
     if (file != nullptr) {
@@ -164,6 +205,20 @@ bool CFileRD::Write(const void* data, int n, bool scramble)
 
 bool CFileRD::Write_v2(const void* data, int n, bool scramble)
 {
+    return handOver(data, n, scramble, false);
+}
+
+bool CFileRD::WriteSoon(const void* data, int n, bool scramble)
+{
+    // Not the file's lock: the writer holds it through a sync.
+    if (!opened.load()) {
+        return false;
+    }
+    return handOver(data, n, scramble, true);
+}
+
+bool CFileRD::handOver(const void* data, int n, bool scramble, bool wake)
+{
     if (n < 0 || (n > 0 && data == nullptr)) {
         return false;
     }
@@ -176,26 +231,70 @@ bool CFileRD::Write_v2(const void* data, int n, bool scramble)
     pendingBuf.assign(bytes, bytes + n);  // a record not yet written is replaced by this one
     pendingLen = n;
     pending = 1;
+    pendingSoon = wake;
+    ++pendingSeq;
+    if (wake) {
+        pendingLock.CondSignal();
+    }
     return true;
+}
+
+void CFileRD::writePending()
+{
+    std::lock_guard<std::mutex> order(flushLock);
+    pendingLock.Lock();
+    if (pending == 0) {
+        pendingLock.UnLock();
+        return;
+    }
+    // Kept pending while it is written, so a read meanwhile still sees it.
+    std::vector<char> buf = pendingBuf;
+    const int n = pendingLen;
+    const bool scramble = pendingScramble;
+    const uint64_t seq = pendingSeq;
+    pendingLock.UnLock();
+
+    const bool ok = Write(buf.data(), n, scramble);
+    lastWriteOk.store(ok);
+
+    pendingLock.Lock();
+    if (pendingSeq == seq) {
+        pending = 0;
+        pendingBuf.clear();
+    }
+    pendingLock.UnLock();
+}
+
+bool CFileRD::Flush()
+{
+    writePending();
+    return lastWriteOk.load();
+}
+
+bool CFileRD::FlushAll()
+{
+    OpenFilesGuard g;
+    bool ok = true;
+    for (CFileRD* f = g_firstOpen; f != nullptr; f = f->nextOpen) {
+        ok = f->Flush() && ok;
+    }
+    return ok;
 }
 
 void* CFileRD::writerLoop(void* arg)
 {
     CFileRD* self = static_cast<CFileRD*>(arg);
     while (self->writerRunning.load()) {
+        self->writePending();
         self->pendingLock.Lock();
-        if (self->pending != 0) {
-            std::vector<char> buf;
-            buf.swap(self->pendingBuf);
-            int n = self->pendingLen;
-            bool scramble = self->pendingScramble;
-            self->pending = 0;
-            self->pendingLock.UnLock();
-            self->Write(buf.data(), n, scramble);
-            continue;
+        // A pause between writes makes a burst of deferred records cost one write; WriteSoon and
+        // the destructor cut it short.
+        const bool due = self->pending != 0 && self->pendingSoon;
+        if (!due && self->writerRunning.load()) {
+            struct timespec deadline;
+            self->pendingLock.CondTimedWait(30, &deadline);
         }
         self->pendingLock.UnLock();
-        PUB_Sleep(30);
     }
     return nullptr;
 }
@@ -204,6 +303,21 @@ bool CFileRD::Read(char*& out, int& outLen)
 {
     out = nullptr;
     outLen = 0;
+    {
+        CPUB_AutoLock pendingGuard(pendingLock);
+        if (pending != 0) {
+            out = new (std::nothrow) char[static_cast<size_t>(pendingLen) + 1];
+            if (out == nullptr) {
+                return false;
+            }
+            if (pendingLen > 0) {
+                memcpy(out, pendingBuf.data(), static_cast<size_t>(pendingLen));
+            }
+            out[pendingLen] = '\0';
+            outLen = pendingLen;
+            return pendingLen > 0;
+        }
+    }
     CPUB_AutoLock guard(lock);
     if (file == nullptr || len == 0) {
         return false;

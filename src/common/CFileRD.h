@@ -10,12 +10,15 @@
 // to a file beside the old one, which is then renamed over it, so a reader (or the next start
 // after a crash or a full disk) finds either the whole old record or the whole new one.
 // Write_v2 hands the record to the file's writer thread, which keeps only the latest pending
-// record and writes it within 30 ms; what is still pending is written when the object goes.
+// record and writes it within 30 ms; WriteSoon hands it over and wakes the writer at once, so a
+// save that must not wait still costs the caller no disk time. Read sees a pending record; what is
+// still pending is written when the object goes, or by Flush / FlushAll (the app's end).
 // One file has one CFileRD at a time.
 #include <stdint.h>
 #include <stdio.h>
 
 #include <atomic>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -37,6 +40,13 @@ public:
     bool Write(const void* data, int n, bool scramble);
     // Deferred write; true unless the arguments are invalid (write errors are not reported).
     bool Write_v2(const void* data, int n, bool scramble);
+    // Written and synced by the writer thread straight away; true unless the arguments are
+    // invalid or the file could not be opened. A failed write leaves the old record.
+    bool WriteSoon(const void* data, int n, bool scramble);
+    // Writes what is pending on the calling thread; false when the last write failed.
+    bool Flush();
+    // Flush on every open record file; false when any write failed.
+    static bool FlushAll();
     // Reads the record into a new zero-terminated buffer of outLen + 1 bytes. Once out is
     // non-null the buffer is the caller's, whatever the result, and goes back through
     // ReleaseBuff. True only when the record is whole.
@@ -57,6 +67,9 @@ public:
 private:
     static void* writerLoop(void* arg);
     bool setAsideLocked();
+    bool handOver(const void* data, int n, bool scramble, bool wake);
+    // Writes the pending record, if any; lastWriteOk tells how the last write went.
+    void writePending();
 
     FILE* file;
     int len;
@@ -68,5 +81,12 @@ private:
     long writerThread;
     std::atomic<bool> writerRunning;
     bool pendingScramble;
+    bool pendingSoon;        // the pending record came through WriteSoon
+    uint64_t pendingSeq;     // counts hand-overs, so a write in flight clears only its own record
+    std::atomic<bool> lastWriteOk;
+    std::atomic<bool> opened;  // the file was opened at construction
+    CFileRD* prevOpen;         // the list of open record files
+    CFileRD* nextOpen;
+    std::mutex flushLock;    // held for a whole pending write, so an older record never lands last
     std::string path;
 };

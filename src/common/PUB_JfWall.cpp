@@ -9,6 +9,7 @@ namespace {
 std::atomic<int> s_jfConfig{0};
 PUB_JfCallback s_getScoreCallback;
 PUB_JfCallback s_changeScoreCallback;
+bool s_held = false;
 
 // The slot is emptied before the call, so a callback may ask again.
 void answer(PUB_JfCallback& slot, bool ok, int value) {
@@ -22,19 +23,21 @@ void answer(PUB_JfCallback& slot, bool ok, int value) {
 
 void PUB_VykSetJfConfig(int flag) { s_jfConfig = flag; }
 
+void PUB_SetJfAnswersHeld(bool held) { s_held = held; }
+
 void PUB_showJfView(PUB_JfCallback callback) {
     s_getScoreCallback = std::move(callback);
-    PUB_getJfScoreCallBack(true, 1000);
+    if (!s_held) PUB_getJfScoreCallBack(true, 1000);
 }
 
 void PUB_getJfScore(PUB_JfCallback callback) {
     s_getScoreCallback = std::move(callback);
-    PUB_getJfScoreCallBack(true, 1000);
+    if (!s_held) PUB_getJfScoreCallBack(true, 1000);
 }
 
 void PUB_changeJfScore(int /*points*/, const char* /*reason*/, PUB_JfCallback callback) {
     s_changeScoreCallback = std::move(callback);
-    PUB_changeJfScoreCallBack(true, -10);
+    if (!s_held) PUB_changeJfScoreCallBack(true, -10);
 }
 
 void PUB_getJfScoreCallBack(bool ok, int value) { answer(s_getScoreCallback, ok, value); }

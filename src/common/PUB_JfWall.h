@@ -14,6 +14,10 @@ void PUB_getJfScore(PUB_JfCallback callback);
 // Answers (true, -10).
 void PUB_changeJfScore(int points, const char* reason, PUB_JfCallback callback);
 
+// While held, requests only store their callback and wait for the call-back functions below
+// (an offer wall that answers later, as the real one does).
+void PUB_SetJfAnswersHeld(bool held);
+
 // The answers; without a stored callback they do nothing.
 void PUB_getJfScoreCallBack(bool ok, int value);
 void PUB_changeJfScoreCallBack(bool ok, int value);

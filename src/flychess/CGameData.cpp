@@ -73,7 +73,8 @@ int CGameData::WriteData(const char* name, std::vector<AirplaneInfo>& planes, in
 
     const int n = static_cast<int>(text.GetSize());
     if (immediate) {
-        if (!file->Write(text.GetString(), n, false)) {
+        // Synced on the file's writer thread: a move's frame never waits for storage.
+        if (!file->WriteSoon(text.GetString(), n, false)) {
             engine::log("GameData: the save could not be written");
             return -1;
         }

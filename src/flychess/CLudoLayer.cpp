@@ -605,7 +605,7 @@ int CLudoLayer::WriteData(int state) {
         if (r.used && pieces[r.colour][r.number]) r.baseScale = pieces[r.colour][r.number]->getBaseScale();
     unsigned char bytes[LUDO_DATA_SIZE];
     EncodeLudoData(record, bytes);
-    return file->Write(bytes, LUDO_DATA_SIZE, false) ? 0 : -1;
+    return file->WriteSoon(bytes, LUDO_DATA_SIZE, false) ? 0 : -1;
 }
 
 int CLudoLayer::ReadData(Ludo_Data_S* record) {

@@ -12,6 +12,7 @@
 #include "hexcover/QorvexGameLayer.h"
 #include "hexcover/QorvexKeys.h"
 #include "hexcover/QorvexLevelPack.h"
+#include "services/CCheckUpdateLevels.h"
 #include "shell/AudioHelper.h"
 #include "shell/CStartScene.h"
 #include "shell/MyUserHelper.h"
@@ -87,9 +88,11 @@ void ChooseLevelLayer::createUseDirectory() { QorvexLevelPack::copyTilePictures(
 
 void ChooseLevelLayer::isUpdateLevel() {
     const std::string version = QorvexLevelPack::version();
+    ns_common::CCheckUpdateLevels* updater = ns_common::CCheckUpdateLevels::Instance();
     // The pack's counts go in only when its maps are there.
-    if (QorvexLevelPack::isInstalled()) updatePassCallback();
-    engine::log("ChooseLevelLayer: the level-pack updater is not part of this build (version %s)", version.c_str());
+    if (updater && updater->HasDownLoadlevels("hex_update") == 1 && QorvexLevelPack::isInstalled())
+        updatePassCallback();
+    if (updater) updater->CheckHasNewLevels("hex_update", version);
 }
 
 void ChooseLevelLayer::updatePassCallback() {

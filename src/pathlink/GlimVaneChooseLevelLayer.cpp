@@ -17,6 +17,7 @@
 #include "pathlink/GlimVaneGameScene.h"
 #include "pathlink/GlimVaneLevelFile.h"
 #include "pathlink/GlimVanePlayFlow.h"
+#include "services/CCheckUpdateLevels.h"
 #include "shell/AudioHelper.h"
 #include "shell/CStartScene.h"
 #include "shell/MyUserHelper.h"
@@ -127,12 +128,11 @@ void GlimVaneChooseLevelLayer::touchButton(engine::Ref* sender, engine::ui::Widg
 }
 
 void GlimVaneChooseLevelLayer::isUpdatePass() {
-    // Asking the level-pack service for a newer pack (with this version) and learning that one
-    // was unpacked belong to the level-pack updater; a record already in the folder is applied.
     const std::string version = GlimVaneLevelFile::readVersion(updateFolder());
-    engine::log("GlimVaneChooseLevelLayer: level pack %s; the pack check is not part of this build", version.c_str());
-    if (engine::FileUtils::getInstance()->isFileExist(updateFolder() + GlimVaneLevelFile::kUpdateRecord))
-        updatePassCallback();
+    ns_common::CCheckUpdateLevels* updater = ns_common::CCheckUpdateLevels::Instance();
+    if (!updater) return;
+    updater->CheckHasNewLevels("glimVane_update", version);
+    if (updater->HasDownLoadlevels("glimVane_update") == 1) updatePassCallback();
 }
 
 void GlimVaneChooseLevelLayer::updatePassCallback() {

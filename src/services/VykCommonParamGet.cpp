@@ -198,7 +198,11 @@ void VykCommonParamGet::destroy() {
     m_pcommonparamget = nullptr;
 }
 
-VykCommonParamGet::VykCommonParamGet() = default;
+VykCommonParamGet::VykCommonParamGet() : m_waitRandom(std::random_device{}()) {}
+
+int VykCommonParamGet::drawMidnightWaits() {
+    return std::uniform_int_distribution<int>(0, kMidnightWaitMost)(m_waitRandom);
+}
 
 VykCommonParamGet::~VykCommonParamGet() { stopThread(); }
 
@@ -264,7 +268,7 @@ bool VykCommonParamGet::workPass() {
     const struct tm now = localNow();
     // Spread the day's first refreshes of all devices over the hour after midnight.
     if (now.tm_hour == 0) {
-        const int waits = PUB_GetRandWithRange(0, kMidnightWaitMost);
+        const int waits = drawMidnightWaits();
         for (int i = 0; i < waits; ++i)
             if (!pause(s.periodMs)) return false;
     }

@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <random>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -74,6 +75,12 @@ public:
     void stopThread();
 
     // How the thread waits ms; false ends the thread. Tests step the passes with their own.
+    // How many periods the first pass after midnight waits (0 to 200). The draw has a generator
+    // of its own: a draw on this thread must not shift the numbers the games draw on the main
+    // thread (a seeded replay would play another game after midnight).
+    int drawMidnightWaits();
+    void seedWaitRandom(unsigned int seed) { m_waitRandom.seed(seed); }
+
     using Pause = std::function<bool(unsigned int ms)>;
     void setPause(Pause pause);
 
@@ -182,6 +189,7 @@ private:
     std::condition_variable m_waitCond;
     bool m_stopping = false;
     Pause m_pause;
+    std::minstd_rand m_waitRandom;
 };
 
 }  // namespace ns_common

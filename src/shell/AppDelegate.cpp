@@ -5,6 +5,7 @@
 #include <new>
 
 #include "blocks/common/TetrisTextLoader.h"
+#include "common/CFileRD.h"
 #include "common/PUB_String.h"
 #include "common/QuenzilCommon.h"
 #include "engine/AudioEngine.h"
@@ -192,6 +193,7 @@ void AppDelegate::applicationDidEnterBackground() {
     audio->pauseAllEffects();
     // During a scene transition the running scene is not one of the app's.
     if (auto* scene = dynamic_cast<CBaseScene*>(director->getRunningScene())) scene->EnterBackGround();
+    CFileRD::FlushAll();  // a process in the background may be ended without notice
 }
 
 void AppDelegate::applicationWillEnterForeground() {

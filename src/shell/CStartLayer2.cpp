@@ -31,6 +31,8 @@
 #include "netfly/NetFlyProtocol.h"
 #include "netfly/NetFlyRoomChooseLayer.h"
 #include "netfly/NetMsgManager.h"
+#include "netfly/RealNameVerifyLayer.h"
+#include "netfly/SohAdsTexts.h"
 #include "netfly/UserInfoManager.h"
 #include "pathlink/GlimVaneChooseLevelScene.h"
 #include "services/ShowAdsButton.h"
@@ -67,6 +69,10 @@ const engine::Vec2 kOtherSlots[] = {{610, 1180}, {430, 1180}, {250, 1180}};
 const char* const kRealNameChannels[] = {"baidu", "anzhuo", "91"};
 const char* const kBuildInfoFile = "build.info";
 const long long kRealNameWindow = 432000;
+
+// The points-exchange texts load a while after the menu's first opening in this run.
+const float kSohAdsFirstDelay = 3.f;
+bool s_menuOpenedBefore = false;
 
 engine::UserDefault* settings() { return engine::UserDefault::getInstance(); }
 
@@ -112,6 +118,11 @@ bool CStartLayer2::init() {
     createGameButtons(hiddenGamesShown);
     createOtherButtons(hiddenGamesShown);
 
+    if (s_menuOpenedBefore)
+        ns_soh_ads::soh_ads_init();
+    else
+        scheduleOnce([](float) { ns_soh_ads::soh_ads_init(); }, kSohAdsFirstDelay, "soh_ads_init");
+    s_menuOpenedBefore = true;
     if (!m_hasRealName) scheduleOnce(schedule_selector(CStartLayer2::delayShowRealNameLayer), 0.01f);
     schedule(schedule_selector(CStartLayer2::CheckLock), kLockCheckInterval);
     return true;
@@ -271,7 +282,11 @@ void CStartLayer2::showRealNameLayer() {
     const long long built = leadingSeconds(files->getDataFromFile(kBuildInfoFile));
     const long long age = static_cast<long long>(PUB_GetCurrentTime()) - built;
     if (age < 0 || age >= kRealNameWindow) return;
-    engine::log("StartLayer2: the real-name form is not part of this build");
+    const int state = UserInfoManager::GetInstance()->getUserLogonResult()->realNameState;
+    RealNameVerifyLayer* form = RealNameVerifyLayer::createLayer(state, false);
+    if (!form || !getParent()) return;
+    form->setName("plane_real_name_layer");
+    getParent()->addChild(form, 10);
 }
 
 void CStartLayer2::DanJi_CreateStartItem() {

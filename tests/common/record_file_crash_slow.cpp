@@ -56,7 +56,7 @@ int64_t seqOf(const char* buf, int n)
     return static_cast<int64_t>(seq);
 }
 
-enum class Mode { Immediate, Deferred };
+enum class Mode { Immediate, Deferred, HandedOver };
 
 // Runs in the child until it is killed. Immediate writes report each sequence number whose
 // Write has returned; deferred writes cannot know when they land, so they report nothing.
@@ -72,6 +72,11 @@ enum class Mode { Immediate, Deferred };
             }
             if (write(reportFd, &seq, sizeof seq) != static_cast<ssize_t>(sizeof seq)) {
                 _exit(4);
+            }
+        } else if (mode == Mode::HandedOver) {
+            file.WriteSoon(rec.data(), static_cast<int>(rec.size()), scramble);
+            if (seq % 8 == 0) {
+                usleep(200);  // a move now and then, each saved at once
             }
         } else {
             file.Write_v2(rec.data(), static_cast<int>(rec.size()), scramble);
@@ -145,6 +150,11 @@ TEST(RecordFileCrash, KilledDuringImmediateWritesLeavesOneWholeRecord)
 TEST(RecordFileCrash, KilledDuringDeferredWritesLeavesOneWholeRecord)
 {
     killAtRandomMoments(Mode::Deferred);
+}
+
+TEST(RecordFileCrash, KilledWhileSavesAreHandedToTheWriterLeavesOneWholeRecord)
+{
+    killAtRandomMoments(Mode::HandedOver);
 }
 
 }  // namespace

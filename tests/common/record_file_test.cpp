@@ -416,3 +416,76 @@ TEST(RecordFileXor, ScrambleIsItsOwnInverse)
 }
 
 }  // namespace
+
+// A save handed to the writer must read back at once from the same object (a resumed game reads
+// it in the same frame), keep its scramble choice whether the writer, a flush or the destructor
+// writes it, and be on disk after a flush.
+TEST_F(RecordFile, RecordHandedOverReadsAtOnceAndLandsWholeHoweverItIsWritten)
+{
+    enum class End { Flush, FlushAll, Destructor };
+    const struct {
+        End end;
+        bool scramble;
+    } cases[] = {{End::Flush, false}, {End::Flush, true}, {End::FlushAll, true}, {End::Destructor, true},
+                 {End::Destructor, false}};
+    for (const auto& c : cases) {
+        const std::string old = pattern(40, 1);
+        const std::string next = pattern(72, 2);
+        {
+            CFileRD file(kName);
+            ASSERT_TRUE(file.Write(old.data(), 40, false));
+            ASSERT_TRUE(file.WriteSoon(next.data(), 72, c.scramble));
+            char* buf = nullptr;
+            int n = 0;
+            EXPECT_TRUE(file.Read(buf, n));
+            EXPECT_EQ(std::string(buf, static_cast<size_t>(n)), next);
+            CFileRD::ReleaseBuff(buf);
+            if (c.end == End::Flush) {
+                EXPECT_TRUE(file.Flush());
+            }
+            if (c.end == End::FlushAll) {
+                EXPECT_TRUE(CFileRD::FlushAll());
+            }
+            if (c.end != End::Destructor) {
+                EXPECT_EQ(readBack().payload, next);
+            }
+        }
+        EXPECT_EQ(readBack().payload, next);
+        EXPECT_EQ(dir.readRaw(kName).substr(4, 8) == std::string("encrypt\0", 8), c.scramble);
+    }
+}
+
+TEST_F(RecordFile, FlushAllWritesTheDeferredRecordsOfEveryOpenFile)
+{
+    CFileRD first("first.dat");
+    CFileRD second("second.dat");
+    first.Write_v2("first record", 12, false);
+    second.Write_v2("second record", 13, false);
+    EXPECT_TRUE(CFileRD::FlushAll());
+    EXPECT_EQ(readBack("first.dat").payload, "first record");
+    EXPECT_EQ(readBack("second.dat").payload, "second record");
+}
+
+TEST_F(RecordFile, HandedOverRecordThatCannotBeWrittenLeavesTheOldOneAndFailsTheFlush)
+{
+    CFileRD file(kName);
+    ASSERT_TRUE(file.Write("old record", 10, false));
+    ASSERT_EQ(mkdir((dir.path() + kName + ".tmp").c_str(), 0700), 0);
+    ASSERT_TRUE(file.WriteSoon("the new, longer record", 22, false));
+    EXPECT_FALSE(file.Flush());
+    char* buf = nullptr;
+    int n = 0;
+    EXPECT_TRUE(file.Read(buf, n));
+    EXPECT_EQ(std::string(buf, static_cast<size_t>(n)), "old record");
+    CFileRD::ReleaseBuff(buf);
+    EXPECT_EQ(readBack().payload, "old record");
+}
+
+// A screen opened again makes its record file before the screen it replaces lets go of its own.
+TEST_F(RecordFile, SecondObjectOnTheFileReadsWhatTheFirstHasPending)
+{
+    CFileRD first(kName);
+    ASSERT_TRUE(first.Write("old record", 10, false));
+    ASSERT_TRUE(first.WriteSoon("latest record", 13, false));
+    EXPECT_EQ(readBack().payload, "latest record");
+}

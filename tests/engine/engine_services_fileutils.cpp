@@ -137,3 +137,43 @@ TEST_F(FileUtilsTest, WritablePathIsCreatedAndKeptWithATrailingSlash) {
 }
 
 }  // namespace
+
+// Found names are cached: a file the app writes, removes or renames in a searched folder of the
+// writable folder must change the answer at once.
+TEST(FileUtilsCache, FileChangedThroughTheUtilitiesInASearchedFolderIsSeenAtOnce) {
+    enum class Change { WriteEarlier, RemoveFound, RenameIntoEarlier };
+    const struct {
+        Change change;
+        const char* want;  // under the writable folder; "" for the packaged copy
+    } cases[] = {{Change::WriteEarlier, "dl/pic.png"}, {Change::RemoveFound, ""}, {Change::RenameIntoEarlier, "dl/pic.png"}};
+    FileUtils* fu = FileUtils::getInstance();
+    const std::string savedRoot = fu->getResourceRoot(), savedWritable = fu->getWritablePath();
+    const std::vector<std::string> savedPaths = fu->getSearchPaths();
+    for (const auto& c : cases) {
+        TempDir res, writable;
+        fu->setResourceRoot(res.path());
+        fu->setWritablePath(writable.path());
+        fu->setSearchPaths({writable.path() + "dl", writable.path() + "old", "pub"});
+        const std::string packaged = res.write("pub/pic.png", "packaged");
+        ASSERT_TRUE(fu->createDirectory("dl"));
+        ASSERT_TRUE(fu->createDirectory("old"));
+        if (c.change == Change::RemoveFound) {
+            ASSERT_TRUE(fu->writeStringToFile("old", "old/pic.png"));
+        }
+        if (c.change == Change::RenameIntoEarlier) {
+            ASSERT_TRUE(fu->writeStringToFile("new", "staged.png"));
+        }
+        const std::string before = fu->fullPathForFilename("pic.png");
+        ASSERT_EQ(before, c.change == Change::RemoveFound ? writable.path() + "old/pic.png" : packaged);
+        ASSERT_EQ(fu->fullPathForFilename("pic.png"), before);  // now from the cache
+        switch (c.change) {
+        case Change::WriteEarlier: ASSERT_TRUE(fu->writeStringToFile("new", "dl/pic.png")); break;
+        case Change::RemoveFound: ASSERT_TRUE(fu->removeFile("old/pic.png")); break;
+        case Change::RenameIntoEarlier: ASSERT_TRUE(fu->renameFile("staged.png", "dl/pic.png")); break;
+        }
+        EXPECT_EQ(fu->fullPathForFilename("pic.png"), *c.want ? writable.path() + c.want : packaged);
+    }
+    fu->setResourceRoot(savedRoot);
+    fu->setSearchPaths(savedPaths);
+    fu->setWritablePath(savedWritable);
+}

@@ -224,3 +224,55 @@ TEST_F(UserDefaultTest, ConcurrentSettersFromSeveralThreadsLoseNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Reads come from memory: whatever replaces the value under a read key, or the store itself, must
+// show on the next read.
+TEST(UserDefaultMemory, ReadKeyShowsWhatReplacedItOrItsStore) {
+    enum class Change { Write, WriteOtherType, Delete, OtherFile, OtherWritableFolder };
+    const struct {
+        Change change;
+        int want;
+    } cases[] = {{Change::Write, 2}, {Change::WriteOtherType, 3}, {Change::Delete, -1}, {Change::OtherFile, 5},
+                 {Change::OtherWritableFolder, 6}};
+    UserDefault* ud = UserDefault::getInstance();
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string savedWritable = files->getWritablePath();
+    for (const auto& c : cases) {
+        TempDir first, second;
+        // The store that follows the writable folder, so moving the folder moves the store.
+        files->setWritablePath(first.path());
+        ud->setFilePath(c.change == Change::OtherFile ? first.path() + "a.sqlite" : "");
+        ud->setIntegerForKey("sound", 1);
+        ASSERT_EQ(ud->getIntegerForKey("sound", -1), 1);
+        ASSERT_EQ(ud->getIntegerForKey("sound", -1), 1);
+        switch (c.change) {
+        case Change::Write: ud->setIntegerForKey("sound", 2); break;
+        case Change::WriteOtherType: ud->setStringForKey("sound", "3"); break;
+        case Change::Delete: ud->deleteValueForKey("sound"); break;
+        case Change::OtherFile:
+            ud->setFilePath(first.path() + "b.sqlite");
+            ud->setIntegerForKey("sound", 5);
+            ud->setFilePath(first.path() + "a.sqlite");
+            ud->setIntegerForKey("sound", 4);
+            ud->setFilePath(first.path() + "b.sqlite");
+            break;
+        case Change::OtherWritableFolder:
+            files->setWritablePath(second.path());
+            ud->setIntegerForKey("sound", 6);
+            files->setWritablePath(first.path());
+            ASSERT_EQ(ud->getIntegerForKey("sound", -1), 1);
+            files->setWritablePath(second.path());
+            break;
+        }
+        EXPECT_EQ(ud->getIntegerForKey("sound", -1), c.want);
+        ud->close();
+        EXPECT_EQ(ud->getIntegerForKey("sound", -1), c.want) << "on disk as read";
+        ud->close();
+    }
+    files->setWritablePath(savedWritable);
+    ud->setFilePath("");
+}
+
+}  // namespace

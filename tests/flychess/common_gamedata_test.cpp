@@ -122,16 +122,18 @@ TEST_F(ClassicSave, MissingEmptyOrDamagedSaveFailsSoANewGameStarts) {
     }
 }
 
-TEST_F(ClassicSave, ImmediateWriteThatFailsReportsFailureAndKeepsTheOldSave) {
+TEST_F(ClassicSave, ImmediateWriteThatFailsIsReportedByTheFlushAndKeepsTheOldSave) {
     std::vector<AirplaneInfo> planes = samplePlanes();
     CGameData save("GameData.vyk");
     ASSERT_EQ(save.WriteData("GameData", planes, 1, 4, 0, 1), 0);
+    ASSERT_TRUE(CFileRD::FlushAll());
     // The record file writes beside the old record first; a directory in that place makes the
     // write fail.
     const std::string beside = path() + ".tmp";
     ASSERT_EQ(mkdir(beside.c_str(), 0700), 0);
     std::vector<AirplaneInfo> fewer(planes.begin(), planes.begin() + 1);
-    EXPECT_EQ(save.WriteData("GameData", fewer, 0, -1, 1, 1), -1);
+    ASSERT_EQ(save.WriteData("GameData", fewer, 0, -1, 1, 1), 0);  // handed to the file's writer
+    EXPECT_FALSE(CFileRD::FlushAll());
     rmdir(beside.c_str());
 
     std::vector<AirplaneInfo> read;

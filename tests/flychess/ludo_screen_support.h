@@ -71,8 +71,9 @@ protected:
         return layer;
     }
 
-    // The saved record; false when there is none.
+    // The saved record as the next start reads it; false when there is none.
     static bool saved(Ludo_Data_S* record) {
+        CFileRD::FlushAll();
         CFileRD file("LudoChess.data");
         char* data = nullptr;
         int length = 0;

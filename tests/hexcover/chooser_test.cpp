@@ -148,6 +148,8 @@ TEST_F(HexcoverChooser, APackCountsOnlyOnceItsMapsAreInstalledAndMissingMapsFall
     ASSERT_FALSE(map.empty());
     for (int pass = 61; pass <= 80; ++pass)
         files()->writeStringToFile(map, files()->getWritablePath() + PUB_strformat("hex_update/2_%d.tmx", pass));
+    // The updater reports the pack it unpacked.
+    store()->setIntegerForKey("hex_update_updateGetData", 1);
     driver.runScene(ChooseLevelScene::create());
     driver.step(2);
     EXPECT_EQ(store()->getIntegerForKey("qorvex_pass_num_2", 60), 80);

@@ -15,7 +15,6 @@ TEST(HexcoverMenuHostRun, ButtonOneTwentyEightLeadsThroughTheChoosersIntoAPass) 
     const support::HostProcessResult first = support::playHostScript(script, "", 7, dir.path() + "one");
     if (support::ranWithoutJava(first)) GTEST_SKIP() << "this build runs the host without the Java part";
     ASSERT_EQ(first.status, 0) << first.output;
-    EXPECT_NE(first.output.find("ChooseLevelLayer: the level-pack updater"), std::string::npos) << first.output;
     const support::HostProcessResult second = support::playHostScript(script, "", 7, dir.path() + "two");
     ASSERT_EQ(second.status, 0) << second.output;
     for (const char* shot : {"hexcover_levels", "hexcover_passes", "hexcover_play"}) {

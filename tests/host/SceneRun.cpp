@@ -14,7 +14,7 @@ TEST(SceneRun, TheListNamesTheChessScenesAndTheStartMenu) {
     support::HostProcessResult r = support::runHostProcess({"--list-scenes"});
     ASSERT_EQ(r.status, 0) << r.output;
     for (const char* name : {"CStartScene", "CSettingNewScene", "CFlyingChessScene", "CFlyFightScene", "FreeScene",
-                             "RankScene"})
+                             "RankScene", "CHexagonScene", "CFallSquareScene"})
         EXPECT_NE(r.output.find(std::string(name) + "\n"), std::string::npos) << name << "\n" << r.output;
 }
 

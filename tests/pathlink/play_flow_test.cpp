@@ -268,7 +268,9 @@ TEST_F(PathChoosers, ASwipeOfFiftyPointsTurnsOnePageAndAShorterOneSlidesBack) {
     }
 }
 
-TEST_F(PathChoosers, TheLevelChooserTakesAnUnpackedRecordAndMarksTheOpenLevelsThatGrew) {
+TEST_F(PathChoosers, TheLevelChooserTakesAnUnpackedPackAndMarksTheOpenLevelsThatGrew) {
+    // The updater has unpacked a pack into the update folder.
+    settings()->setIntegerForKey("glimVane_update_updateGetData", 1);
     const std::string folder = driver.writablePath() + GlimVaneLevelFile::kUpdateFolder;
     engine::FileUtils::getInstance()->createDirectory(folder);
     std::ofstream(folder + GlimVaneLevelFile::kUpdateRecord) << "version=1.1\ncurPassNum_8=80\ncurPassNum_9=90\n";

@@ -91,6 +91,8 @@ TEST_F(RankPage, RowsAreListedWithPicturesDigitsOrTextAndRanksBelowOneLeftOut) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all(driver.writablePath() + "ranking");
         providePictures(c.pictures);
+        // The pictures changed behind the file utilities' back: their lookups are asked afresh.
+        engine::FileUtils::getInstance()->purgeCachedEntries();
         server.SetRows({{7, 900, "ann", 1}, {8, 800, "bob", 2}, {kMe, 700, "me", 3}, {9, 600, "cat", 4},
                         {10, 10, "nobody", 0}, {11, 5, "minus", -2}});
         ASSERT_TRUE(open());

@@ -89,10 +89,16 @@ TEST_F(ParamThread, TheFirstWorkPassRunsAtOnceAndTheNextAfter119PeriodsOfFiveSec
 
 TEST_F(ParamThread, InTheHourAfterMidnightAWorkPassFirstWaitsARandomNumberOfPeriods) {
     PUB_SetTestClock(utc(2024, 3, 10, 0, 30));
-    PUB_SeedRandom(11);
-    const int expected = PUB_GetRandWithRange(0, 200);
-    PUB_SeedRandom(11);
+    VykCommonParamGet twin;
+    twin.seedWaitRandom(11);
+    const int expected = twin.drawMidnightWaits();
+    ASSERT_GE(expected, 0);
+    ASSERT_LE(expected, 200);
+    config.seedWaitRandom(11);
+    const long gameDraw = (PUB_SeedRandom(5), PUB_Rand());
+    PUB_SeedRandom(5);
     runUntil(static_cast<size_t>(expected) + 3);
+    EXPECT_EQ(PUB_Rand(), gameDraw) << "the wait drew from the games' numbers";
     ASSERT_FALSE(log.timeAsked.empty());
     EXPECT_EQ(log.timeAsked[0], static_cast<size_t>(expected));
     EXPECT_EQ(waitsOf(5000, 0, static_cast<size_t>(expected)), static_cast<size_t>(expected));

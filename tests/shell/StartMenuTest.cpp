@@ -21,6 +21,7 @@
 #include "engine/ui/Button.h"
 #include "flychess/CSettingNewScene.h"
 #include "hexcover/ChooseLevelScene.h"
+#include "netfly/SohAdsTexts.h"
 #include "pathlink/GlimVaneChooseLevelScene.h"
 #include "shell/AppDelegate.h"
 #include "shell/CCommentUnlockLayer.h"
@@ -280,6 +281,18 @@ TEST_F(StartMenuTest, EnteringTheMenuPutsTheCaptureAnimationInTheCacheOnce) {
     EXPECT_TRUE(hit->getRestoreOriginalFrame());
     driver.runScene(CStartScene::create());
     EXPECT_EQ(cache->getAnimation(g_pAnimationHitName), hit);
+}
+
+TEST_F(StartMenuTest, ThePointsExchangeTextsLoadAWhileAfterTheFirstOpeningAndAtOnceLater) {
+    ns_soh_ads::LT_DIAMOND.clear();
+    open();
+    driver.advance(2.5f);
+    EXPECT_TRUE(ns_soh_ads::LT_DIAMOND.empty()) << "loaded before the first opening's delay";
+    driver.advance(1.f);
+    EXPECT_EQ(ns_soh_ads::LT_DIAMOND, "钻石");
+    ns_soh_ads::LT_DIAMOND.clear();
+    open();
+    EXPECT_EQ(ns_soh_ads::LT_DIAMOND, "钻石") << "a later opening waited again";
 }
 
 }  // namespace

@@ -128,7 +128,7 @@ TEST_F(StartMenuJava, TheRealNamePromptComesOnlyOnItsChannelsInTheFirstFiveDaysO
         TestDriver::clearLog();
         open();
         driver.step(2);
-        EXPECT_EQ(TestDriver::logContains("the real-name form"), c.prompt);
+        EXPECT_EQ(driver.find("plane_real_name_layer") != nullptr, c.prompt);
     }
 }
 
@@ -141,7 +141,7 @@ TEST_F(StartMenuJava, ARealNameOnRecordAsksNothing) {
     TestDriver::clearLog();
     open();
     driver.step(2);
-    EXPECT_FALSE(TestDriver::logContains("the real-name form"));
+    EXPECT_EQ(driver.find("plane_real_name_layer"), nullptr);
 }
 
 }  // namespace

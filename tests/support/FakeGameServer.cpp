@@ -345,6 +345,18 @@ std::vector<std::string> FakeGameServer::Log() const
     return m_log;
 }
 
+GameWealth FakeGameServer::Wealth() const
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return m_wealth;
+}
+
+std::vector<GameOwnGoods> FakeGameServer::OwnGoods() const
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return m_own;
+}
+
 void FakeGameServer::SetLogSink(std::function<void(const std::string&)> sink)
 {
     std::lock_guard<std::mutex> guard(m_mutex);
@@ -415,6 +427,39 @@ PeerAction FakeGameServer::onGame(const Bytes& request)
     return answer(id, body);
 }
 
+// Under m_mutex. 0 when sold: the price leaves the wealth and the article is owned, not in use.
+int32_t FakeGameServer::sell(int32_t goodsId)
+{
+    const GameGoods* article = nullptr;
+    for (const GameGoods& g : m_shop)
+        if (g.goodsId == goodsId) article = &g;
+    if (!article)
+        return 1;
+    for (const GameOwnGoods& own : m_own)
+        if (own.goodsId == goodsId)
+            return 2;
+    int64_t& balance = article->currency == 2 ? m_wealth.diamonds : m_wealth.gold;
+    if (balance < article->price)
+        return 3;
+    balance -= article->price;
+    m_own.push_back({goodsId, 0});
+    return 0;
+}
+
+// Under m_mutex. 0 when the owned article is now the one in use of its type.
+int32_t FakeGameServer::use(int32_t goodsId)
+{
+    bool owned = false;
+    for (const GameOwnGoods& own : m_own)
+        owned = owned || own.goodsId == goodsId;
+    if (!owned)
+        return 1;
+    for (GameOwnGoods& own : m_own)
+        if (own.goodsId / 30 == goodsId / 30)
+            own.inUse = own.goodsId == goodsId ? 1 : 0;
+    return 0;
+}
+
 // Under m_mutex.
 PeerAction FakeGameServer::answer(uint16_t id, const Bytes& body)
 {
@@ -451,10 +496,22 @@ PeerAction FakeGameServer::answer(uint16_t id, const Bytes& body)
     case 0xA20A:
         return PeerAction::Reply(GamePayload(0xA20B, OwnGoodsBody(m_own)));
     case 0xA210:
+        return PeerAction::Reply(GamePayload(0xA211, GoodsResultBody(get32(body, 4), sell(get32(body, 4)))));
     case 0xA220:
-        return PeerAction::Reply(GamePayload(static_cast<uint16_t>(id + 1), GoodsResultBody(get32(body, 4), 0)));
-    case 0xB030:
-        return PeerAction::Reply(GamePayload(0xB031));
+        return PeerAction::Reply(GamePayload(0xA221, GoodsResultBody(get32(body, 4), use(get32(body, 4)))));
+    case 0xB030: {
+        // Signed changes; one that would leave gold or diamonds below zero is refused.
+        const int64_t gold = m_wealth.gold + get32(body, 8);
+        const int64_t diamonds = m_wealth.diamonds + get32(body, 12);
+        if (gold < 0 || diamonds < 0)
+            return PeerAction::Reply(GamePayload(0xB032));
+        m_wealth.gold = gold;
+        m_wealth.diamonds = diamonds;
+        return PeerAction::Frames({GamePayload(0xB031),
+                                   GamePayload(0xB038, WealthPushBody(get32(body, 4), static_cast<int32_t>(gold),
+                                                                      static_cast<int32_t>(diamonds),
+                                                                      static_cast<int32_t>(m_wealth.thirdAmount)))});
+    }
     case 0xB070:
         return PeerAction::Reply(GamePayload(0xB070));
     case 0xB080:

@@ -3,8 +3,11 @@
 // answers the 16-byte reply naming the game server, and the game server, which speaks the
 // framed, scrambled protocol (FakeFramePeer), logs every message it decodes and answers as the
 // real one does: guest and QQ logins (as many on one connection as the client sends), wealth,
-// rooms, the shop and own goods, buying and using goods, wealth changes, heartbeats and the
-// user state. It can refuse logins, go silent and drop its connections. A script replaces the answer to any message id, to make the server misbehave.
+// rooms, the shop and own goods, heartbeats and the user state. It sells its articles for their
+// price (refusing unknown, owned and unaffordable ones), puts an owned article in use, and
+// applies wealth changes, refusing one that would leave a balance below zero. It can refuse
+// logins, go silent and drop its connections. A script replaces the answer to any message id,
+// to make the server misbehave.
 // Bodies are written here from the wire layout, independently of the library.
 //
 //   support::FakeGameServer server;
@@ -126,6 +129,9 @@ public:
     std::vector<GameMessage> Messages() const;
     std::vector<uint16_t> MessageIds() const;
     std::vector<std::string> Log() const;
+    // What it holds now, after the sales, uses and wealth changes.
+    GameWealth Wealth() const;
+    std::vector<GameOwnGoods> OwnGoods() const;
     // Also hands each log line to sink as it is made (on the connection's thread).
     void SetLogSink(std::function<void(const std::string&)> sink);
 
@@ -138,6 +144,8 @@ private:
     PeerAction onGame(const Bytes& request);
     PeerAction onDispatcher(const Bytes& request);
     PeerAction answer(uint16_t id, const Bytes& body);
+    int32_t sell(int32_t goodsId);
+    int32_t use(int32_t goodsId);
     bool takeScript(std::vector<Scripted>& list, PeerAction* action);
     void log(const std::string& line);
 

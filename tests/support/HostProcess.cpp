@@ -30,6 +30,10 @@ std::string readWholeFile(const std::string& path) {
 }
 
 HostProcessResult runHostProcess(const std::vector<std::string>& args, int timeoutSeconds) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // The sanitized host runs several times slower, the more so beside the rest of the suite.
+    timeoutSeconds *= 4;
+#endif
     HostProcessResult result;
     char pattern[] = "/tmp/host-output-XXXXXX";
     const int fd = mkstemp(pattern);

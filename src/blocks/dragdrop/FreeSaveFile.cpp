@@ -57,10 +57,13 @@ void FreeSaveFile::saveLocalData(const SAVE_DATA_VALUE& record) {
     const int length = static_cast<int>(text.GetSize());
     m_last = record;
     m_hasLast = true;
-    // The finished game also replaces any game-in-progress record still waiting for the writer
-    // thread, which would otherwise land after it and bring the finished game back.
-    m_file->Write_v2(text.GetString(), length, false);
-    if (record.saved == 0) m_file->Write(text.GetString(), length, false);
+    // The finished game goes out at once and replaces any game-in-progress record still waiting
+    // for the writer thread, which would otherwise land after it and bring the finished game back.
+    if (record.saved == 0) {
+        m_file->WriteSoon(text.GetString(), length, false);
+    } else {
+        m_file->Write_v2(text.GetString(), length, false);
+    }
 }
 
 SAVE_DATA_VALUE FreeSaveFile::getLocalData() {

@@ -146,6 +146,7 @@ TEST_F(BlockDialogs, theRevivePaysOnlyWithAHundredGoldAndOtherwiseToastsInTheLan
         engine::testing::TestDriver::clearLog();
         setGold(c.gold);
         CFreeAlive* dialog = CFreeAlive::create(1, 0);
+        engine::RefPtr<CFreeAlive> keep(dialog);  // a revive removes the dialog
         show(dialog);
         ASSERT_NE(dialog->getAliveButton(), nullptr);
         driver.tap(worldCentre(dialog->getAliveButton()));
@@ -251,6 +252,7 @@ TEST_F(BlockDialogs, homeReplacesTheGameByTheStartMenu) {
         SCOPED_TRACE(i);
         scene = engine::Scene::create();
         owner = CodeOwner::create();
+        engine::RefPtr<CodeOwner> keepOwner(owner);  // it goes with the scene that home replaces
         scene->addChild(owner);
         driver.runScene(scene);
         CFreeDialog* dialog = makers[i]();

@@ -1,0 +1,139 @@
+// The desktop host as a player starts it: the start-up to the end of the first frame (with and
+// without the Java part; without it the app ends before its first frame), the exit after the last
+// frame, and the classic mid-game script's frame
+// times from --frame-stats (update and drawing, median, p99 and max).
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/HostProcess.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Run {
+    bool ok = false;
+    double totalMs = 0;     // spawn to exit
+    double exitMs = 0;      // the frame stats line to exit
+    std::string statsLine;  // after "frame stats: "
+};
+
+std::string sourceDir() {
+    if (const char* source = getenv("GAME_SOURCE_DIR")) return source;
+    const std::string here = __FILE__;
+    return here.substr(0, here.rfind("/bench/"));
+}
+
+// Runs the host with its standard error read here line by line; standard output is dropped.
+Run runHost(std::vector<std::string> args) {
+    Run run;
+    char pattern[] = "/tmp/bench-host-XXXXXX";
+    const char* dir = mkdtemp(pattern);
+    if (!dir) return run;
+    args.insert(args.begin(), support::hostBinaryPath());
+    args.insert(args.end(), {"--writable", std::string(dir) + "/w", "--snapshot-dir", dir, "--frame-stats"});
+    int fds[2];
+    if (pipe(fds) != 0) return run;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const Clock::time_point start = Clock::now();
+    pid_t pid = -1;
+    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (rc != 0) {
+        close(fds[0]);
+        return run;
+    }
+    FILE* err = fdopen(fds[0], "r");
+    Clock::time_point statsAt = start;
+    char line[4096];
+    const std::string mark = "host: frame stats: ";
+    while (err && fgets(line, sizeof line, err)) {
+        const std::string text(line);
+        if (text.rfind(mark, 0) == 0) {
+            statsAt = Clock::now();
+            run.statsLine = text.substr(mark.size());
+        }
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    const Clock::time_point end = Clock::now();
+    if (err) fclose(err);
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && !run.statsLine.empty();
+    run.totalMs = std::chrono::duration<double, std::milli>(end - start).count();
+    run.exitMs = std::chrono::duration<double, std::milli>(end - statsAt).count();
+    return run;
+}
+
+// The argument: 0 without the Java part, 1 with it.
+void BM_HostStartUpAndExit(benchmark::State& state) {
+    const bool java = state.range(0) != 0;
+    double exitMs = 0, worstExitMs = 0;
+    for (auto _ : state) {
+        std::vector<std::string> args = {"--headless", "--frames", "1"};
+        if (!java) args.push_back("--no-java");
+        const Run run = runHost(args);
+        if (!run.ok) {
+            state.SkipWithError("the host run failed");
+            return;
+        }
+        state.SetIterationTime(run.totalMs / 1000);
+        exitMs += run.exitMs;
+        if (run.exitMs > worstExitMs) worstExitMs = run.exitMs;
+    }
+    state.counters["exit_ms"] = exitMs / static_cast<double>(state.iterations());
+    state.counters["exit_ms_max"] = worstExitMs;
+    state.SetLabel(java ? "with Java" : "without Java");
+}
+BENCHMARK(BM_HostStartUpAndExit)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Reads "median M, p99 P, max X" after the given word of the stats line.
+void countersOf(benchmark::State& state, const std::string& line, const std::string& what) {
+    const size_t at = line.find(what + " us: ");
+    double median = 0, p99 = 0, max = 0;
+    if (at != std::string::npos &&
+        sscanf(line.c_str() + at + what.size() + 5, "median %lf, p99 %lf, max %lf", &median, &p99, &max) == 3) {
+        state.counters[what + "_median_us"] = median;
+        state.counters[what + "_p99_us"] = p99;
+        state.counters[what + "_max_us"] = max;
+    }
+}
+
+void BM_ClassicMidGameFrames(benchmark::State& state) {
+    Run run;
+    for (auto _ : state) {
+        run = runHost({"--headless", "--seed", "7", "--script", sourceDir() + "/tests/flychess/host_classic_midgame.txt"});
+        if (!run.ok) {
+            state.SkipWithError("the host run failed");
+            return;
+        }
+        state.SetIterationTime(run.totalMs / 1000);
+    }
+    countersOf(state, run.statsLine, "update");
+    countersOf(state, run.statsLine, "draw");
+    state.counters["exit_ms"] = run.exitMs;
+}
+BENCHMARK(BM_ClassicMidGameFrames)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
