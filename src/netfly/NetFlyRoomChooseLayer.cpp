@@ -21,11 +21,14 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
 #include "netfly/CSelectServLayer.h"
+#include "netfly/DiamondByPoints.h"
 #include "netfly/NetFlyGameScene.h"
 #include "netfly/NetFlyLoginLayer.h"
 #include "netfly/NetFlyPopups.h"
 #include "netfly/NetFlyProtocol.h"
+#include "netfly/NetFlyShopLayer.h"
 #include "netfly/NetMsgManager.h"
+#include "netfly/RealNameVerifyLayer.h"
 #include "netfly/UserInfoManager.h"
 #include "shell/AudioHelper.h"
 #include "shell/CStartScene.h"
@@ -75,6 +78,10 @@ void setText(engine::ui::Widget* widget, const std::string& text) {
 
 void playButtonSound() {
     if (ns_common::MyUserHelper::getInstance()->GetSoundSwitch() == 1) AudioPlaySound("btnPress.mp3");
+}
+
+NetFlyShopLayer* openShop(engine::Node* parent) {
+    return parent ? dynamic_cast<NetFlyShopLayer*>(parent->getChildByName("Net_fly_shop_layer")) : nullptr;
 }
 
 std::string defaultHead(int number) {
@@ -247,7 +254,7 @@ void NetFlyRoomChooseLayer::initUserMsg(const user_gamesinfo* wealth) {
     setText(widget("Label_goldNum"),
             formatGold(wealth->gold, NetFlyPopups::text("go_gold_num_wan"), NetFlyPopups::text("go_gold_num_yi")));
     setText(widget("Label_diamondNum"), formatted("%d", static_cast<int>(wealth->diamonds)));
-    // The shop is not part of this build yet: its wealth display is not refreshed here.
+    if (NetFlyShopLayer* shop = openShop(getParent() ? getParent() : this)) shop->refreshUserMoney(wealth);
 }
 
 void NetFlyRoomChooseLayer::refreshRoomUI() {
@@ -348,10 +355,21 @@ void NetFlyRoomChooseLayer::touchButton(engine::Ref* sender, engine::ui::Widget:
             }
             break;
         }
+        case TAG_SHOP_GOLD:
+        case TAG_SHOP_PLANES:
+            if (NetFlyShopLayer* shop = NetFlyShopLayer::createLayer(button->getTag() == TAG_SHOP_GOLD ? 0 : 2))
+                parent->addChild(shop, 5);
+            break;
+        case TAG_REAL_NAME:
+            if (RealNameVerifyLayer* form = RealNameVerifyLayer::createLayer(store()->getUserLogonResult()->realNameState, true)) {
+                form->setName("Go_real_name_layer");
+                parent->addChild(form, 10);
+            }
+            break;
+        case TAG_POINTS:
+            if (ns_soh_ads::DiamondByPoints* points = ns_soh_ads::DiamondByPoints::create()) parent->addChild(points, 9);
+            break;
         default:
-            // The shop (9, 28), the real-name form (26) and the points exchange (50) are not part of
-            // this build yet.
-            engine::log("NetFlyRoomChooseLayer: button %d is not part of this build", button->getTag());
             break;
     }
 }
@@ -476,11 +494,15 @@ int NetFlyRoomChooseLayer::HandleNetMsg(unsigned short id, char* data, int lengt
             break;
         }
         case MSG_ROOMS: refreshRoomUI(); break;
+        case MSG_OWN_GOODS:
+            if (NetFlyShopLayer* shop = openShop(parent)) shop->refreshOwnGoods();
+            break;
         case MSG_ROOM_ENTERED:
             NetFlyPopups::removeWaiting(parent);
             if (NetFlyGameScene* match = NetFlyGameScene::create()) engine::Director::getInstance()->replaceScene(match);
             break;
         case MSG_BUY_RESULT: {
+            if (NetFlyShopLayer* shop = openShop(parent)) shop->removeProcess();
             GoodsResult result;
             if (!DecodeGoodsResult(body, length, &result)) break;
             if (result.result != 0) {
@@ -520,11 +542,21 @@ int NetFlyRoomChooseLayer::HandleNetMsg(unsigned short id, char* data, int lengt
                 reason = m_wealthChanges.front();
                 m_wealthChanges.pop_front();
             }
+            NetFlyShopLayer* shop = openShop(parent);
             if (id == MSG_WEALTH_CHANGE_DONE) {
                 // The reward is on the server now: the next lobby must not ask for it again.
                 if (reason == REWARD_COMMENT) settings()->setBoolForKey("Go_user_has_comment", false);
                 if (reason == REWARD_VIDEO) settings()->setBoolForKey("Go_user_has_watch_video", false);
-                if (m_reliefAsked) NetFlyPopups::toast("server_send_gold");
+                if (shop) {
+                    shop->removeProcess();
+                    NetFlyPopups::toast("go_change_success");
+                    initUserMsg(store()->getUserGameInfo());
+                } else if (m_reliefAsked) {
+                    NetFlyPopups::toast("server_send_gold");
+                }
+            } else if (shop) {
+                shop->removeProcess();
+                NetFlyPopups::toast(shop->getMode() == 0 ? "go_buy_deaft" : "go_diamond_not_emouth");
             }
             break;
         }

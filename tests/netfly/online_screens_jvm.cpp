@@ -11,6 +11,7 @@
 #include "netfly/NetFlyLoginLayer.h"
 #include "netfly/NetFlyPopups.h"
 #include "netfly/NetFlyRoomChooseLayer.h"
+#include "netfly/NetFlyShopLayer.h"
 #include "shell/AppDelegate.h"
 #include "shell/CStartLayer2.h"
 #include "shell/CStartScene.h"
@@ -207,6 +208,23 @@ TEST_F(Lobby, SecondRoomTapWithinFiveSecondsSendsNothing) {
     driver.advance(5.1f);
     ASSERT_TRUE(tapWidget(room(12)));
     ASSERT_TRUE(until([&] { return received(MSG_ENTER_ROOM) == 2; }));
+}
+
+TEST_F(Lobby, TheGoldAndShoppingButtonsOpenTheShopsPages) {
+    open({0, 5000, 20});
+    ASSERT_TRUE(until([&] { return engine::ui::Helper::seekWidgetByName(lobby, "Button_add_gold")->isVisible(); }));
+    const struct {
+        int tag;
+        int mode;
+    } cases[] = {{NetFlyRoomChooseLayer::TAG_SHOP_GOLD, 0}, {NetFlyRoomChooseLayer::TAG_SHOP_PLANES, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tag);
+        ASSERT_TRUE(tapWidget(room(c.tag)));
+        auto* shop = dynamic_cast<NetFlyShopLayer*>(scene->getChildByName("Net_fly_shop_layer"));
+        ASSERT_NE(shop, nullptr);
+        EXPECT_EQ(shop->getMode(), c.mode);
+        shop->removeFromParent();
+    }
 }
 
 struct StartingSkins {
