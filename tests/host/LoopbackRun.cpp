@@ -14,6 +14,10 @@
 namespace {
 
 TEST(LoopbackRun, DefaultHostRunLooksUpAndReachesNothingBeyondLoopback) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // The guard is preloaded ahead of the sanitizer's runtime, which must come first.
+    GTEST_SKIP() << "the network guard does not load into a sanitized host";
+#endif
     const std::string guard =
         std::filesystem::path(support::hostBinaryPath()).parent_path().parent_path().string() + "/libnetguard.so";
     ASSERT_EQ(access(guard.c_str(), R_OK), 0) << "build the guard first: " << guard;

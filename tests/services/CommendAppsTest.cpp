@@ -58,6 +58,8 @@ protected:
         driver.runScene(scene);
     }
     void TearDown() override {
+        // Answers already on their way to the main thread are delivered before the client goes.
+        for (int i = 0; i < 10; ++i) driver.step();
         engine::HttpClient::destroyInstance();
         SetServiceHostSettings(savedHosts);
         SetHostLookupSettings(savedLookup);

@@ -59,6 +59,7 @@ TEST_F(MoreGames, ATouchOnThePictureOpensTheStorePageAndATouchBesideItMovesOn) {
     listReady();
     ns_common::CMoreGameLayer* layer = ns_common::CMoreGameLayer::create(3, small);
     ASSERT_TRUE(layer);
+    engine::RefPtr<ns_common::CMoreGameLayer> keep(layer);  // the touch beside it removes it
     scene->addChild(layer);
     layer->touchEventItem(nullptr, engine::ui::Widget::TouchEventType::ENDED);
     EXPECT_TRUE(jvm::recorded("GameActHelper.gotoAppStore(\"pkg.one\")")) << ::testing::PrintToString(jvm::record());
