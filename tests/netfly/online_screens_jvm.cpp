@@ -122,6 +122,7 @@ TEST_F(LoginScreen, SecondTapWhileALoginIsPendingSendsNothing) {
 
 TEST_F(LoginScreen, RefusedGuestLoginToastsAndFreesTheButtons) {
     open();
+    engine::RefPtr<NetFlyLoginLayer> keep(login);  // the accepted login removes the screen
     server.SetRefuseLogins(true);
     ASSERT_TRUE(tapWidget(button(NetFlyLoginLayer::TAG_GUEST)));
     ASSERT_TRUE(until([&] { return toasted("go_login_deaft"); }));
