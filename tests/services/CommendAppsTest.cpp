@@ -58,9 +58,9 @@ protected:
         driver.runScene(scene);
     }
     void TearDown() override {
-        // Answers already on their way to the main thread are delivered before the client goes.
-        for (int i = 0; i < 10; ++i) driver.step();
         engine::HttpClient::destroyInstance();
+        // A transfer the client abandoned hands its request back to the main thread to be let go.
+        driver.step(2);
         SetServiceHostSettings(savedHosts);
         SetHostLookupSettings(savedLookup);
         PageTest::TearDown();
