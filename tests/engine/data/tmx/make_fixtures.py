@@ -68,7 +68,7 @@ def map_text(kind):
   <tile id="2"><properties><property name="type" type="int" value="2"/><property name="name" value="red"/></properties></tile>
   <tile id="3"><properties><property name="type" value="12"/><property name="lit" type="bool" value="true"/></properties></tile>
  </tileset>
- <tileset firstgid="5" source="pieces.tsx"/>
+ <tileset firstgid="5" source="tokens.tsx"/>
  <objectgroup id="2" name="notes"><object id="1" x="1" y="2"/></objectgroup>
  <layer id="1" name="addLayer" width="%d" height="%d">
   <properties>
@@ -92,7 +92,7 @@ KINDS = ["xml", "csv", "base64", "zlib", "gzip", "zstd"]
 
 
 def files():
-    out = {"pieces.tsx": TSX}
+    out = {"tokens.tsx": TSX}
     for k in KINDS:
         out["map_%s.tmx" % k] = map_text(k)
     return out

@@ -12,7 +12,7 @@ screen's seat boxes, turn pointers and help pages.
 
 The cairo binding and the JPEG writer are those of tools/gen_shell_pictures.py.
 
-Usage: tools/gen_flychess_pieces.py [--check]   (--check: only compare with the files in res/)
+Usage: tools/gen_flychess_planes.py [--check]   (--check: only compare with the files in res/)
 """
 import ctypes
 import os
@@ -160,9 +160,9 @@ def main():
                 with open(target, "wb") as f:
                     f.write(data)
     if check and stale:
-        sys.exit("gen_flychess_pieces: out of date: " + ", ".join(stale))
+        sys.exit("gen_flychess_planes: out of date: " + ", ".join(stale))
     if not check:
-        print("gen_flychess_pieces: wrote %d pictures" % len(stale))
+        print("gen_flychess_planes: wrote %d pictures" % len(stale))
 
 
 if __name__ == "__main__":
