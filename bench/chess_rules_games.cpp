@@ -1,11 +1,12 @@
 // Whole seeded games of the local aeroplane chess with four computer seats and no drawing, per
-// second: the Ludo rules on their own (the model the Ludo screen drives), and the Ludo and classic
-// game screens on the frame clock (the classic rules run as the planes' step actions, so they
-// cannot be played without the frame loop; the classic screen is also played with longer frames,
+// second: the Ludo rules on their own (the model the Ludo screen drives), and the Ludo, classic and
+// fight game screens on the frame clock (the classic and fight rules run as the planes' step
+// actions, so they cannot be played without the frame loop; the classic screen is also played with longer frames,
 // which is as fast as its rules can go). Each game is a new seed. The screens save after every
 // move, synced on the record file's writer; their writable folder is on a memory file system so
 // that the figures are the rules' and the turn loops', not the disk's. The online rules play whole
-// simulated games per variant: the computer's choice, the road, the turn hand-over.
+// simulated games per variant: the computer's choice, the road, the turn hand-over (a fight match,
+// which has no goal, ends at three planes shot down).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -15,12 +16,15 @@
 #include <string>
 
 #include "common/PUB_Random.h"
+#include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/UserDefault.h"
 #include "engine/testing/TestDriver.h"
 #include "flychess/CFlyDefaultCfg.h"
+#include "flychess/CFlyFightLayer.h"
+#include "flychess/CFlyFightScene.h"
 #include "flychess/CFlyingChessLayer.h"
 #include "flychess/CFlyingChessScene.h"
 #include "flychess/CLudoLayer.h"
@@ -30,7 +34,6 @@
 #include "flychess/LudoGame.h"
 #include "netfly/FlyPlaneAI.h"
 #include "netfly/NetFlyGameLogic.h"
-#include "engine/Director.h"
 
 namespace {
 
@@ -85,6 +88,13 @@ public:
             settings->setIntegerForKey(key, 0);
         }
         CFlyDefaultCfg::GetInstance()->SetGuideFly(0);
+        // The fight variant's rule tips and its task dialog.
+        settings->setBoolForKey("Fight_Tip_all", false);
+        for (int code = 0; code < 8; ++code) {
+            char key[16];
+            snprintf(key, sizeof key, "Fight_Tip_%d", code);
+            settings->setBoolForKey(key, false);
+        }
     }
     ~ChessScreens() {
         std::error_code ec;
@@ -113,7 +123,7 @@ private:
 };
 
 template <typename Scene>
-void PlayScreenGames(benchmark::State& state, int gameId, float frameSeconds = 1.0f / 60) {
+void PlayScreenGames(benchmark::State& state, int gameId, Scene* (*make)(), float frameSeconds = 1.0f / 60) {
     ChessScreens screens;
     engine::Director::getInstance()->setAnimationInterval(frameSeconds);
     g_stArrSetting[gameId] = FourComputers(gameId);
@@ -121,7 +131,7 @@ void PlayScreenGames(benchmark::State& state, int gameId, float frameSeconds = 1
     long long frames = 0;
     for (auto _ : state) {
         PUB_SeedRandom(seed++);
-        Scene* scene = Scene::create();
+        Scene* scene = make();
         if (!scene) {
             state.SkipWithError("the game screen cannot be built");
             return;
@@ -134,14 +144,34 @@ void PlayScreenGames(benchmark::State& state, int gameId, float frameSeconds = 1
         benchmark::Counter(static_cast<double>(frames) / static_cast<double>(state.iterations()));
 }
 
-void BM_LudoScreenWholeGame(benchmark::State& state) { PlayScreenGames<CLudoScene>(state, FLY_GAME_LUDO); }
+void BM_LudoScreenWholeGame(benchmark::State& state) {
+    PlayScreenGames<CLudoScene>(state, FLY_GAME_LUDO, [] { return CLudoScene::create(); });
+}
 BENCHMARK(BM_LudoScreenWholeGame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The argument is the frame's length in milliseconds.
 void BM_ClassicScreenWholeGame(benchmark::State& state) {
-    PlayScreenGames<CFlyingChessScene>(state, FLY_GAME_CLASSIC, static_cast<float>(state.range(0)) / 1000.f);
+    PlayScreenGames<CFlyingChessScene>(state, FLY_GAME_CLASSIC, [] { return CFlyingChessScene::create(); },
+                                       static_cast<float>(state.range(0)) / 1000.f);
 }
 BENCHMARK(BM_ClassicScreenWholeGame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Arg(16)->Arg(50)->Arg(100);
+
+// The fight rules also run as step actions; a game ends at three planes shot down.
+void BM_FightScreenWholeGame(benchmark::State& state) {
+    PlayScreenGames<CFlyFightScene>(state, FLY_GAME_FIGHT, [] { return CFlyFightScene::create(0); });
+}
+BENCHMARK(BM_FightScreenWholeGame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The fight ring has no goal: the server ends a fight match, and a fight win is three planes shot
+// down, as in the local variant (the match screen's win display asks for more than two).
+constexpr int kFightShotsToWin = 3;
+
+bool fightWon(const NetFlyGameLogic& logic) {
+    if (logic.getGameModel() != FLY_GAME_FIGHT) return false;
+    for (int c = 0; c < FLY_COLOR_COUNT; ++c)
+        if (logic.getStrikeNum(c) >= kFightShotsToWin) return true;
+    return false;
+}
 
 // A whole online match of four computers on the online rules.
 void BM_OnlineRulesWholeGame(benchmark::State& state) {
@@ -177,7 +207,7 @@ void BM_OnlineRulesWholeGame(benchmark::State& state) {
                 benchmark::DoNotOptimize(logic.planeAction(colour, plane, action));
                 ++moves;
             }
-            if (logic.nextPlayer(plane, false) == NetFlyGameLogic::NEXT_GAME_OVER) {
+            if (logic.nextPlayer(plane, false) == NetFlyGameLogic::NEXT_GAME_OVER || fightWon(logic)) {
                 ++finished;
                 break;
             }

@@ -1,7 +1,8 @@
 // The desktop host as a player starts it: the start-up to the end of the first frame (with and
 // without the Java part; without it the app ends before its first frame), the exit after the last
 // frame, and the classic mid-game script's frame
-// times from --frame-stats (update and drawing, median, p99 and max).
+// times from --frame-stats (update and drawing, median, p99 and max; the update also apart for the
+// game screen's frames of play, and for the frames that build or enter a screen).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -108,15 +109,16 @@ void BM_HostStartUpAndExit(benchmark::State& state) {
 }
 BENCHMARK(BM_HostStartUpAndExit)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// Reads "median M, p99 P, max X" after the given word of the stats line.
-void countersOf(benchmark::State& state, const std::string& line, const std::string& what) {
+// Reads "median M, p99 P, max X" after "WHAT us: " (its first place) in the stats line, as
+// counters named after key.
+void countersOf(benchmark::State& state, const std::string& line, const std::string& what, const std::string& key) {
     const size_t at = line.find(what + " us: ");
     double median = 0, p99 = 0, max = 0;
     if (at != std::string::npos &&
         sscanf(line.c_str() + at + what.size() + 5, "median %lf, p99 %lf, max %lf", &median, &p99, &max) == 3) {
-        state.counters[what + "_median_us"] = median;
-        state.counters[what + "_p99_us"] = p99;
-        state.counters[what + "_max_us"] = max;
+        state.counters[key + "_median_us"] = median;
+        state.counters[key + "_p99_us"] = p99;
+        state.counters[key + "_max_us"] = max;
     }
 }
 
@@ -130,8 +132,19 @@ void BM_ClassicMidGameFrames(benchmark::State& state) {
         }
         state.SetIterationTime(run.totalMs / 1000);
     }
-    countersOf(state, run.statsLine, "update");
-    countersOf(state, run.statsLine, "draw");
+    countersOf(state, run.statsLine, "update", "update");
+    countersOf(state, run.statsLine, "draw", "draw");
+    // The game screen's frames after it was built: the script's play.
+    countersOf(state, run.statsLine, "frames, update", "play_update");
+    double changeMax = 0;
+    int changes = 0;
+    const size_t at = run.statsLine.find(" scene changes, update us max ");
+    const size_t from = run.statsLine.rfind("; ", at);
+    if (at != std::string::npos && from != std::string::npos &&
+        sscanf(run.statsLine.c_str() + from + 2, "%d scene changes, update us max %lf", &changes, &changeMax) == 2) {
+        state.counters["scene_changes"] = changes;
+        state.counters["scene_change_update_max_us"] = changeMax;
+    }
     state.counters["exit_ms"] = run.exitMs;
 }
 BENCHMARK(BM_ClassicMidGameFrames)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -97,6 +97,8 @@ public:
     void popToRootScene();
     // The scene that has entered and runs (a pending change shows from the next frame).
     Scene* getRunningScene() const { return m_runningScene; }
+    // A scene was replaced, pushed or popped and takes over at the start of the next frame.
+    bool isSceneChangePending() const { return m_sceneChangePending; }
     size_t getSceneCount() const { return m_sceneStack.size(); }
 
     // ---- window ----

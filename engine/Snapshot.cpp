@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 #include <cmath>
+#include <new>
 
 #include "engine/Director.h"
 #include "engine/Image.h"
@@ -13,14 +14,14 @@ namespace engine {
 
 namespace {
 
-Image* capture(Node* node, bool sceneBackground) {
+bool drawInto(Image* image, Node* node, bool sceneBackground) {
     Size design = Director::getInstance()->getWinSize();
     int w = int(std::lround(design.width)), h = int(std::lround(design.height));
-    if (!node || w <= 0 || h <= 0 || w > Image::kMaxSide || h > Image::kMaxSide) return nullptr;
+    if (!image || !node || w <= 0 || h <= 0 || w > Image::kMaxSide || h > Image::kMaxSide) return false;
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface);
-        return nullptr;
+        return false;
     }
     cairo_t* cr = cairo_create(surface);
     {
@@ -29,10 +30,14 @@ Image* capture(Node* node, bool sceneBackground) {
         else renderer.drawNode(node);
     }
     cairo_destroy(cr);
-    Image* image = Image::create();
-    bool ok = image && image->initWithSurface(surface);
+    const bool ok = image->initWithSurface(surface);
     cairo_surface_destroy(surface);
-    return ok ? image : nullptr;
+    return ok;
+}
+
+Image* capture(Node* node, bool sceneBackground) {
+    Image* image = Image::create();
+    return drawInto(image, node, sceneBackground) ? image : nullptr;
 }
 
 }  // namespace
@@ -42,12 +47,15 @@ Image* captureSnapshot() { return capture(Director::getInstance()->getRunningSce
 Image* captureNode(Node* node) { return capture(node, false); }
 
 bool saveSnapshot(const std::string& path) {
-    Image* image = captureSnapshot();
-    if (!image) {
-        log("Snapshot: no running scene to draw for \"%s\"", path.c_str());
-        return false;
-    }
-    return image->saveToFile(path, Image::Format::PNG, false);
+    // Freed here rather than by the frame's pool, which would hand a frame's update the freeing
+    // of a whole screen's pixels.
+    Image* image = new (std::nothrow) Image();
+    if (!image) return false;
+    bool ok = drawInto(image, Director::getInstance()->getRunningScene(), true);
+    if (!ok) log("Snapshot: no running scene to draw for \"%s\"", path.c_str());
+    else ok = image->saveToFile(path, Image::Format::PNG, false);
+    image->release();
+    return ok;
 }
 
 }  // namespace engine

@@ -50,6 +50,8 @@ const char* hostUsage() {
            "  --no-java             run without the Java part\n"
            "  --frame-stats         at the end, print the update and drawing time per frame (median,\n"
            "                        p99, max); headless, each frame is drawn offscreen as a window would\n"
+           "                        (the update counts the script's input; also apart: the frames after\n"
+           "                        the last scene change, and the frames that change the scene)\n"
            "  --gallery             the host's own gallery scene instead of the app\n"
            "  --scene NAME          open the registered scene NAME after the app's start-up instead of\n"
            "                        the start menu\n"

@@ -165,16 +165,29 @@ bool parseScript(const std::string& text, Script* script, std::string* error) {
     std::istringstream in(text);
     std::string raw;
     int lineNo = 0;
-    // "repeat N" ... "end": the lines between, N times over (not nested).
+    // "repeat N [until TEXT]" ... "end": the lines between, N times over (not nested); with a
+    // text, passes stop once a log line holding it has come.
     long repeatTimes = 0;
     size_t repeatFrom = 0;
+    std::string repeatUntil;
     while (std::getline(in, raw)) {
         ++lineNo;
         const std::string line = trim(raw);
         if (line.empty() || line[0] == '#') continue;
         if (line.rfind("repeat", 0) == 0 && (line.size() == 6 || line[6] == ' ')) {
             char* end = nullptr;
-            const std::string count = trim(line.substr(6));
+            std::string count = trim(line.substr(6));
+            std::string until;
+            const size_t space = count.find(' ');
+            if (space != std::string::npos) {
+                const std::string rest = trim(count.substr(space + 1));
+                if (rest.rfind("until", 0) != 0 || (rest.size() > 5 && rest[5] != ' ') || trim(rest.substr(5)).empty()) {
+                    *error = "line " + std::to_string(lineNo) + ": repeat takes a count and may end with until and a text";
+                    return false;
+                }
+                until = trim(rest.substr(5));
+                count = count.substr(0, space);
+            }
             const long n = std::strtol(count.c_str(), &end, 10);
             if (repeatTimes > 0 || count.empty() || *end != '\0' || n < 1 || n > 100000) {
                 *error = "line " + std::to_string(lineNo) + ": repeat takes a count of 1 to 100000 and does not nest";
@@ -182,6 +195,15 @@ bool parseScript(const std::string& text, Script* script, std::string* error) {
             }
             repeatTimes = n;
             repeatFrom = script->commands.size();
+            repeatUntil = until;
+            if (!until.empty()) {
+                ScriptCommand check;
+                check.kind = Kind::REPEAT_UNTIL;
+                check.line = lineNo;
+                check.text = until;
+                check.firstPass = repeatFrom;
+                script->commands.push_back(check);
+            }
             continue;
         }
         if (line == "end") {
@@ -192,6 +214,9 @@ bool parseScript(const std::string& text, Script* script, std::string* error) {
             const std::vector<ScriptCommand> body(script->commands.begin() + static_cast<long>(repeatFrom),
                                                   script->commands.end());
             for (long k = 1; k < repeatTimes; ++k) script->commands.insert(script->commands.end(), body.begin(), body.end());
+            if (!repeatUntil.empty())
+                for (size_t i = repeatFrom; i < script->commands.size(); ++i)
+                    if (script->commands[i].kind == Kind::REPEAT_UNTIL) script->commands[i].afterLoop = script->commands.size();
             repeatTimes = 0;
             continue;
         }
@@ -277,12 +302,22 @@ bool ScriptRunner::stepLogWait() {
 }
 
 void ScriptRunner::beforeFrame() {
-    if (m_drag.active && stepDrag()) return;
+    m_inputTime = {};
+    if (m_drag.active) {
+        const auto start = std::chrono::steady_clock::now();
+        const bool dragging = stepDrag();
+        m_inputTime += std::chrono::steady_clock::now() - start;
+        if (dragging) return;
+    }
     if (m_logWait.active && stepLogWait()) return;
     if (m_frame < m_resumeAt) return;
     while (m_next < m_commands.size()) {
         const ScriptCommand& c = m_commands[m_next++];
+        const bool input = c.kind == Kind::TAP || c.kind == Kind::DRAG || c.kind == Kind::KEY ||
+                           c.kind == Kind::BACKGROUND || c.kind == Kind::FOREGROUND;
+        const auto start = std::chrono::steady_clock::now();
         run(c);
+        if (input) m_inputTime += std::chrono::steady_clock::now() - start;
         if (m_drag.active || m_logWait.active || m_frame < m_resumeAt) return;
     }
 }
@@ -321,6 +356,21 @@ void ScriptRunner::run(const ScriptCommand& c) {
         case Kind::EXPECT_LOG:
             expectLog(c);
             break;
+        case Kind::REPEAT_UNTIL: {
+            const size_t lineCount = engine::Log::lines().size();
+            auto start = m_repeatLogStart.find(c.firstPass);
+            if (start == m_repeatLogStart.end()) {
+                m_repeatLogStart[c.firstPass] = lineCount;
+                break;
+            }
+            const std::vector<std::string> lines = engine::Log::lines();
+            for (size_t i = start->second; i < lines.size(); ++i)
+                if (lines[i].find(c.text) != std::string::npos) {
+                    m_next = c.afterLoop;
+                    break;
+                }
+            break;
+        }
         case Kind::WAIT_LOG:
             m_logWait.active = true;
             m_logWait.text = c.text;

@@ -3,6 +3,7 @@
 // frames of the director's animation interval, so a script replays the same way in a window and
 // headless.
 #include <chrono>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,7 +12,9 @@
 #include "engine/Types.h"
 
 struct ScriptCommand {
-    enum class Kind { WAIT, TAP, DRAG, KEY, BACKGROUND, FOREGROUND, SET, SNAPSHOT, EXPECT_LOG, WAIT_LOG };
+    // REPEAT_UNTIL starts each pass of a "repeat N until TEXT" and skips the passes left once a
+    // log line holding TEXT has come since the repeat began.
+    enum class Kind { WAIT, TAP, DRAG, KEY, BACKGROUND, FOREGROUND, SET, SNAPSHOT, EXPECT_LOG, WAIT_LOG, REPEAT_UNTIL };
     Kind kind = Kind::WAIT;
     int line = 0;
     double seconds = 0;                 // wait, drag, wait-log (the longest wait)
@@ -19,6 +22,7 @@ struct ScriptCommand {
     engine::EventKeyboard::KeyCode key = engine::EventKeyboard::KeyCode::KEY_NONE;
     std::string text;                   // set (key), snapshot (name), expect-log, wait-log
     std::string value;                  // set
+    size_t firstPass = 0, afterLoop = 0;  // repeat-until: its first pass's check, the command after it
 };
 
 struct Script {
@@ -52,6 +56,9 @@ public:
 
     // Runs the commands that are due before the next frame; call once per frame.
     void beforeFrame();
+    // The time the last beforeFrame spent delivering input (the app's touch and key handlers run
+    // then), snapshots and log checks not counted.
+    std::chrono::steady_clock::duration inputTime() const { return m_inputTime; }
     // Counts a frame that the director ran.
     void afterFrame() { ++m_frame; }
     bool finished() const { return m_next >= m_commands.size() && !m_drag.active && !m_logWait.active; }
@@ -85,5 +92,8 @@ private:
         unsigned long long until = 0;
     } m_logWait;
     bool stepLogWait();
+    // repeat-until: the log lines there were when each repeat began, by its first check.
+    std::map<size_t, size_t> m_repeatLogStart;
     int m_failures = 0;
+    std::chrono::steady_clock::duration m_inputTime{};
 };

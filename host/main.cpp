@@ -261,6 +261,7 @@ int main(int argc, char** argv) {
             break;
         }
         // What is due now runs before the limit is looked at, so a snapshot at the end is taken.
+        engine::Scene* const sceneBefore = director->getRunningScene();
         runner.beforeFrame();
         if (window && window->closed()) {
             hostLog("window closed");
@@ -275,9 +276,12 @@ int main(int argc, char** argv) {
         const FrameStats::Clock::time_point updateStart = FrameStats::Clock::now();
         director->mainLoop();
         const FrameStats::Clock::time_point drawStart = FrameStats::Clock::now();
+        // The script's taps and keys ran the app's handlers before the director's update.
+        const FrameStats::Clock::duration update = drawStart - updateStart + runner.inputTime();
+        const bool sceneChange = director->getRunningScene() != sceneBefore || director->isSceneChangePending();
         // Without a window nothing is drawn; the figures then count drawing the frame offscreen.
         if (o.frameStats && !window && !director->isEnded()) offscreen.draw();
-        if (o.frameStats && !window) stats.add(drawStart - updateStart, FrameStats::Clock::now() - drawStart);
+        if (o.frameStats && !window) stats.add(update, FrameStats::Clock::now() - drawStart, sceneChange);
         runner.afterFrame();
         ++frames;
         elapsed += interval;
@@ -289,7 +293,7 @@ int main(int argc, char** argv) {
         if (window && !director->isEnded()) {
             const FrameStats::Clock::time_point presentStart = FrameStats::Clock::now();
             window->present();
-            if (o.frameStats) stats.add(drawStart - updateStart, FrameStats::Clock::now() - presentStart);
+            if (o.frameStats) stats.add(update, FrameStats::Clock::now() - presentStart, sceneChange);
             pacer.wait(interval);
         }
     }

@@ -200,6 +200,7 @@ const ScriptCase kScriptCases[] = {
     {"a repeat without its end is refused", "repeat 2\ntap 360 400\n", 2},
     {"an end without a repeat is refused", "end\n", 2},
     {"repeats do not nest", "repeat 2\nrepeat 2\nend\nend\n", 2},
+    {"a repeat until needs its text", "repeat 2 until\nwait 0.1\nend\n", 2},
     {"a wait for a log line that never comes gives up without failing", "wait-log 0.2 never logged\n", 0},
     {"a wait for a log line needs seconds and a text", "wait-log 5\n", 2},
 };
@@ -221,6 +222,25 @@ std::string caseName(const ::testing::TestParamInfo<ScriptCase>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, HostScriptCase, ::testing::ValuesIn(kScriptCases), caseName);
+
+// The tap beside the button after each loop lets the loop's last wait run out.
+TEST_F(HostRun, RepeatUntilStopsAtThePassAfterTheLineCame) {
+    const struct {
+        const char* what;
+        const char* script;
+        const char* frames;
+    } cases[] = {
+        {"the first pass logs it", "repeat 50 until gallery: button tapped\ntap 360 400\nwait 0.5\nend\ntap 120 400\n",
+         "host: 30 frames"},
+        {"a line from before the repeat does not stop it",
+         "tap 360 400\nwait 1\nrepeat 3 until gallery: button tapped\nwait 0.5\nend\ntap 120 400\n", "host: 150 frames"},
+    };
+    for (const auto& c : cases) {
+        HostResult r = runHeadless(c.script);
+        EXPECT_EQ(r.status, 0) << c.what << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.frames), std::string::npos) << c.what << "\n" << r.output;
+    }
+}
 
 TEST_F(HostRun, BackKeyThatEndsTheDirectorEndsTheRunAtOnce) {
     HostResult r = runHeadless("key back\nwait 100\nsnapshot too-late\n");

@@ -158,4 +158,19 @@ TEST_F(StartMenuRun, AClassicGameFromTheMenuReachesTheSameMidGameBoardForTheSame
     EXPECT_EQ(board, readFile(dir + "/shots2/classic_midgame.png")) << "the same seed must play the same game";
 }
 
+// The single-player button's tap builds the set-up screen in the 13th frame: --frame-stats counts
+// that frame as the one scene change and the 29 frames after it as the last scene's.
+TEST_F(StartMenuRun, FrameStatsTellTheSceneChangeFromTheLastScenesFrames) {
+    std::string output;
+    const int status = runHost("wait 0.2\ntap 180 640\nwait 0.5\ntap 120 100\n", &output, {"--frame-stats"});
+    if (output.find("running without the Java part") != std::string::npos)
+        GTEST_SKIP() << "this build runs the host without the Java part";
+    ASSERT_EQ(status, 0) << output;
+    const size_t at = output.find("host: frame stats: 42 frames; update us: median ");
+    ASSERT_NE(at, std::string::npos) << output;
+    const std::string line = output.substr(at, output.find('\n', at) - at);
+    EXPECT_NE(line.find("; last scene 29 frames, update us: median "), std::string::npos) << line;
+    EXPECT_NE(line.find("; 1 scene changes, update us max "), std::string::npos) << line;
+}
+
 }  // namespace
