@@ -63,7 +63,9 @@ const char* hostUsage() {
            "                          wait S | tap X Y | drag X1 Y1 X2 Y2 S | key back | key backspace |\n"
            "                          background | foreground | set KEY VALUE | snapshot NAME |\n"
            "                          expect-log TEXT | wait-log S TEXT (until a new log line holds TEXT,\n"
-           "                          at most S s) | repeat N ... end (the lines between, N times)\n"
+           "                          at most S s) | repeat N ... end (the lines between, N times) |\n"
+           "                          repeat N until TEXT ... end (no more passes once a log line since\n"
+           "                          the repeat began holds TEXT)\n"
            "                          (# starts a comment; design coordinates)\n"
            "Without a window and without a limit the run ends with the script (1 s without a script).\n";
 }
