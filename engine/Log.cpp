@@ -7,13 +7,14 @@
 
 namespace engine {
 namespace {
+// Never destroyed: a thread that ends after the process's static objects are gone still logs.
 std::mutex& logMutex() {
-    static std::mutex m;
-    return m;
+    static std::mutex* m = new std::mutex;
+    return *m;
 }
 std::vector<std::string>& kept() {
-    static std::vector<std::string> v;
-    return v;
+    static std::vector<std::string>* v = new std::vector<std::string>;
+    return *v;
 }
 std::atomic<bool> g_echo{true};
 // Keep memory bounded in long host runs.

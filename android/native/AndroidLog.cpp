@@ -7,14 +7,16 @@
 
 namespace {
 
+// Never destroyed: a thread that ends after the process's static objects are gone (a JNI
+// thread's detach) still logs.
 std::mutex& logMutex() {
-    static std::mutex m;
-    return m;
+    static std::mutex* m = new std::mutex;
+    return *m;
 }
 
 std::vector<androidlog::Entry>& kept() {
-    static std::vector<androidlog::Entry> v;
-    return v;
+    static std::vector<androidlog::Entry>* v = new std::vector<androidlog::Entry>;
+    return *v;
 }
 
 std::atomic<bool> g_echo{true};
