@@ -82,12 +82,13 @@ long long timevalMs(const struct timeval& tv)
 
 unsigned int PUB_GetTickCount()
 {
-    static CPUB_Lock s_lock;
+    // Never destroyed: worker threads still read the clock while the process ends.
+    static CPUB_Lock* s_lock = new CPUB_Lock;
     for (;;) {
         bool fromTestClock = false;
-        s_lock.Lock();
+        s_lock->Lock();
         unsigned int ms = static_cast<unsigned int>(monotonicMs(&fromTestClock));
-        s_lock.UnLock();
+        s_lock->UnLock();
         if (ms != 0) {
             return ms;
         }

@@ -14,12 +14,13 @@ namespace VYK_CLIENT_LIB {
 
 unsigned int GetTickCount()
 {
-    static CPUB_Lock clockLock;
+    // Never destroyed: network threads still read the clock while the process ends.
+    static CPUB_Lock* clockLock = new CPUB_Lock;
     for (;;) {
-        clockLock.Lock();
+        clockLock->Lock();
         timespec ts{};
         clock_gettime(CLOCK_MONOTONIC, &ts);
-        clockLock.UnLock();
+        clockLock->UnLock();
         unsigned int ms = static_cast<unsigned int>(static_cast<uint64_t>(ts.tv_sec) * 1000u +
                                                     static_cast<uint64_t>(ts.tv_nsec) / 1000000u);
         if (ms != 0)
