@@ -23,19 +23,14 @@ std::string describe(std::vector<double> values) {
     return text;
 }
 
-std::string maxOf(const std::vector<double>& values) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", values.empty() ? 0.0 : *std::max_element(values.begin(), values.end()));
-    return text;
-}
-
 }  // namespace
 
 void FrameStats::add(Clock::duration update, Clock::duration draw, bool sceneChange) {
     m_updateUs.push_back(micros(update));
     m_drawUs.push_back(micros(draw));
     if (sceneChange) {
-        m_sceneChangeUpdateUs.push_back(micros(update));
+        ++m_sceneChanges;
+        m_sceneChangeMaxUs = std::max(m_sceneChangeMaxUs, micros(update));
         m_lastSceneUpdateUs.clear();
     } else {
         m_lastSceneUpdateUs.push_back(micros(update));
@@ -43,8 +38,10 @@ void FrameStats::add(Clock::duration update, Clock::duration draw, bool sceneCha
 }
 
 std::string FrameStats::summary() const {
+    char changeMax[32];
+    std::snprintf(changeMax, sizeof changeMax, "%.1f", m_sceneChangeMaxUs);
     return std::to_string(m_updateUs.size()) + " frames; update us: " + describe(m_updateUs) +
            "; draw us: " + describe(m_drawUs) + "; last scene " +
            std::to_string(m_lastSceneUpdateUs.size()) + " frames, update us: " + describe(m_lastSceneUpdateUs) + "; " +
-           std::to_string(m_sceneChangeUpdateUs.size()) + " scene changes, update us max " + maxOf(m_sceneChangeUpdateUs);
+           std::to_string(m_sceneChanges) + " scene changes, update us max " + changeMax;
 }

@@ -20,5 +20,6 @@ private:
     std::vector<double> m_updateUs;
     std::vector<double> m_drawUs;
     std::vector<double> m_lastSceneUpdateUs;
-    std::vector<double> m_sceneChangeUpdateUs;
+    int m_sceneChanges = 0;
+    double m_sceneChangeMaxUs = 0;
 };

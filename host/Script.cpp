@@ -357,14 +357,13 @@ void ScriptRunner::run(const ScriptCommand& c) {
             expectLog(c);
             break;
         case Kind::REPEAT_UNTIL: {
-            const size_t lineCount = engine::Log::lines().size();
-            auto start = m_repeatLogStart.find(c.firstPass);
-            if (start == m_repeatLogStart.end()) {
-                m_repeatLogStart[c.firstPass] = lineCount;
+            const std::vector<std::string> lines = engine::Log::lines();
+            // m_next has passed this check already: at the first pass's, the repeat begins.
+            if (m_next - 1 == c.firstPass) {
+                m_repeatLogStart = lines.size();
                 break;
             }
-            const std::vector<std::string> lines = engine::Log::lines();
-            for (size_t i = start->second; i < lines.size(); ++i)
+            for (size_t i = m_repeatLogStart; i < lines.size(); ++i)
                 if (lines[i].find(c.text) != std::string::npos) {
                     m_next = c.afterLoop;
                     break;

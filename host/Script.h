@@ -3,7 +3,6 @@
 // frames of the director's animation interval, so a script replays the same way in a window and
 // headless.
 #include <chrono>
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -92,8 +91,8 @@ private:
         unsigned long long until = 0;
     } m_logWait;
     bool stepLogWait();
-    // repeat-until: the log lines there were when each repeat began, by its first check.
-    std::map<size_t, size_t> m_repeatLogStart;
+    // repeat-until: the log lines there were when the running repeat began (repeats do not nest).
+    size_t m_repeatLogStart = 0;
     int m_failures = 0;
     std::chrono::steady_clock::duration m_inputTime{};
 };
