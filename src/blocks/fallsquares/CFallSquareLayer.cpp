@@ -8,6 +8,7 @@
 #include "blocks/common/CScaleBtn.h"
 #include "blocks/common/GameSetMode.h"
 #include "blocks/common/GameState.h"
+#include "blocks/common/SceneBackground.h"
 #include "blocks/common/TetrisConfig.h"
 #include "blocks/tetromino/CTetrisPause.h"
 #include "common/QuenzilAd.h"
@@ -82,15 +83,7 @@ void CFallSquareLayer::InitUi() {
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
     const float W = visible.width;
     const float H = visible.height;
-    engine::Sprite* bg = engine::Sprite::create("common/ico_scene_bg.jpg");
-    bg->setPosition(engine::Vec2(W / 2, H / 2));
-    const engine::Size bgSize = bg->getContentSize();
-    if (bgSize.width > 0 && bgSize.height > 0) {
-        bg->setScaleX(W / bgSize.width);
-        bg->setScaleY(H / bgSize.height);
-    }
-    if (W / 3 == H / 4) bg->setScaleX(bg->getScaleX() * 4 / 3);
-    addChild(bg, 1);
+    addStretchedSceneBackground(this, 1);
 
     engine::ui::Layout* frame = engine::ui::Layout::create();
     frame->setBackGroundImage("common/FallSquareGrid.png");

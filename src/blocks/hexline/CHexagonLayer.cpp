@@ -10,6 +10,7 @@
 #include "blocks/common/CFreePropDialog.h"
 #include "blocks/common/GameSetMode.h"
 #include "blocks/common/GameState.h"
+#include "blocks/common/SceneBackground.h"
 #include "blocks/common/TetrisConfig.h"
 #include "blocks/common/TetrisTexts.h"
 #include "common/QuenzilAd.h"
@@ -102,15 +103,7 @@ void CHexagonLayer::InitUi() {
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
     const float W = visible.width;
     const float H = visible.height;
-    engine::Sprite* bg = engine::Sprite::create("common/ico_scene_bg.jpg");
-    bg->setPosition(engine::Vec2(W / 2, H / 2));
-    const engine::Size bgSize = bg->getContentSize();
-    if (bgSize.width > 0 && bgSize.height > 0) {
-        bg->setScaleX(W / bgSize.width);
-        bg->setScaleY(H / bgSize.height);
-    }
-    if (W / 3 == H / 4) bg->setScaleX(bg->getScaleX() * 4 / 3);
-    addChild(bg, 0);
+    addStretchedSceneBackground(this, 0);
 
     auto scorePanel = [&](int tag, const char* picture, float y) {
         engine::ui::Layout* panel = engine::ui::Layout::create();
