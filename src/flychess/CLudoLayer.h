@@ -113,4 +113,7 @@ private:
     engine::Node* boxes[FLY_COLOR_COUNT];
     engine::Node* overlays[FLY_COLOR_COUNT];
     int nameIndex[2 * FLY_COLOR_COUNT];
+    // The current colour's piece on its way, -1 when none: the save then holds where the move
+    // ends, so that leaving during it cannot take it back.
+    int movingPiece;
 };
