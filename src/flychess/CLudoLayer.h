@@ -3,7 +3,8 @@
 // that the first human seat sits bottom-left, the pieces and one die per playing seat, and the
 // turn loop over the Ludo rules (LudoGame). Computer seats roll from the per-frame update and
 // choose at their level, human seats roll by tapping their die and choose by tapping a piece.
-// The game is saved in "LudoChess.data" after every roll and every passed turn.
+// The game is saved in "LudoChess.data" after every roll, every move, every passed turn and
+// every removal.
 #include <functional>
 #include <memory>
 #include <vector>

@@ -67,7 +67,7 @@ protected:
 };
 
 TEST_P(FightLongRun, OneThrowMovesOnePlaneNoSeatLosesATurnAndAContinueResumesTheLastMove) {
-    const int kGames = 4;
+    const int kGames = 8;
     for (int game = 0; game < kGames; ++game) {
         const long seed = 30000L + 100L * GetParam() + game;
         SCOPED_TRACE(::testing::Message() << "seed " << seed);
@@ -195,6 +195,6 @@ TEST_P(FightLongRun, OneThrowMovesOnePlaneNoSeatLosesATurnAndAContinueResumesThe
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, FightLongRun, ::testing::Range(1, 4));
+INSTANTIATE_TEST_SUITE_P(Seeds, FightLongRun, ::testing::Range(1, 11));
 
 }  // namespace

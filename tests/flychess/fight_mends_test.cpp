@@ -109,7 +109,7 @@ TEST_F(FightMends, ARemovalDuringAComputersRollLeavesTheThrowToTheRoller) {
     ASSERT_TRUE(settle());
     EXPECT_EQ(cellsOf(FLY_COLOR_BLUE), blueBefore) << "blue played yellow's throw";
     EXPECT_NE(cellsOf(FLY_COLOR_YELLOW), yellowBefore) << "yellow's throw was lost";
-    const int value = layer->GetDice(FLY_COLOR_BLUE)->getFace();
+    const int value = layer->GetDice(FLY_COLOR_YELLOW)->getFace();
     EXPECT_EQ(layer->GetBoard().GetCurColour(), value == 6 ? FLY_COLOR_YELLOW : FLY_COLOR_BLUE);
 }
 

@@ -79,7 +79,7 @@ protected:
 };
 
 TEST_P(LudoLongRun, OneRollMovesOnePieceNoSeatLosesATurnAndAContinueIsTheGameLeft) {
-    const int kGames = 3;
+    const int kGames = 6;
     for (int game = 0; game < kGames; ++game) {
         const long seed = 30200L + 100L * GetParam() + game;
         SCOPED_TRACE(::testing::Message() << "seed " << seed);
@@ -179,6 +179,6 @@ TEST_P(LudoLongRun, OneRollMovesOnePieceNoSeatLosesATurnAndAContinueIsTheGameLef
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, LudoLongRun, ::testing::Range(1, 4));
+INSTANTIATE_TEST_SUITE_P(Seeds, LudoLongRun, ::testing::Range(1, 11));
 
 }  // namespace

@@ -153,7 +153,8 @@ TEST_F(LudoMends, RemovingAPlayerNotOnTurnIsSavedAtOnce) {
 
 // Blue at 126, 127, 130 and 132 rules out every value (distances 1 to 6 between a piece on an
 // unprotected cell and one behind), so the roll holds back the pieces its value would bring onto
-// their own colour; a continue must hold back the same ones.
+// their own colour; a continue must hold back the same ones. (A 5 continued without them let the
+// piece on 127 join the one on the unprotected cell 132.)
 TEST_F(LudoMends, AHeldBackPieceStaysHeldBackAfterAContinue) {
     for (int value = 1; value <= 6; ++value) {
         SCOPED_TRACE(value);
