@@ -66,6 +66,8 @@ protected:
                 }
         return "";
     }
+    // Leaves the game and comes back through the continue question (a game not saved yet, with
+    // nothing rolled, comes back as a new game).
     bool continueFromSave() {
         CLudoScene* s = CLudoScene::create();
         if (!s) return false;
@@ -74,7 +76,7 @@ protected:
         layer = s->GetGameLayer();
         if (!layer) return false;
         auto* choice = dynamic_cast<CChoiceLayer*>(layer->getChildByName("ChoiceLayerName"));
-        return choice && driver.tap(centreOf(choice->getBgSprite()->getChildByTag(CChoiceLayer::CHOICE_CONTINUE)));
+        return !choice || driver.tap(centreOf(choice->getBgSprite()->getChildByTag(CChoiceLayer::CHOICE_CONTINUE)));
     }
 };
 
