@@ -211,7 +211,7 @@ TEST_F(LudoMends, TheBackKeyClosesTheGuideAndMarksItSeen) {
     ASSERT_NE(layer->getChildByName("LudoGuide"), nullptr);
     driver.pressBack();
     driver.step(2);
-    EXPECT_EQ(driver.runningScene(), scene) << "the back key left the game";
+    ASSERT_EQ(driver.runningScene(), scene) << "the back key left the game";
     EXPECT_EQ(layer->getChildByName("LudoGuide"), nullptr);
     EXPECT_FALSE(layer->IsPaused());
     EXPECT_TRUE(engine::UserDefault::getInstance()->getBoolForKey("GuideLudoTag", false));
