@@ -176,9 +176,8 @@ void NetFlyRoomChooseLayer::onEnter() {
 }
 
 void NetFlyRoomChooseLayer::sendWealthChange(int gold, int kind, RewardKind reason) {
-    const user_back* me = store()->getUserLogonResult();
-    const Bytes body = EncodeWealthChange(store()->getUserID(), static_cast<int32_t>(me->gold) + gold,
-                                          static_cast<int32_t>(me->diamonds), kind);
+    // The server adds the fields to what it holds: they carry the change, never a total.
+    const Bytes body = EncodeWealthChange(store()->getUserID(), gold, 0, kind);
     if (NetMsgManager::GetInstance()->SendDataToServer(MSG_WEALTH_CHANGE, reinterpret_cast<const char*>(body.data()),
                                                        static_cast<int>(body.size())) == 0)
         m_wealthChanges.push_back(reason);

@@ -144,6 +144,9 @@ TEST_F(LoginScreen, AfterAQQLoginOnlyTheQQButtonShows) {
 
 // ---- lobby ----
 
+// Owned already, so that no starting skin is bought and the wealth moves only by what is tested.
+const std::vector<support::GameOwnGoods> kAllStartingSkins = {{1, 1}, {8, 0}, {9, 0}, {10, 0}, {31, 1}};
+
 class Lobby : public OnlineScreens {
 protected:
     void open(const support::GameWealth& wealth, const std::vector<support::GameOwnGoods>& own = {}) {
@@ -174,7 +177,7 @@ class RoomTapCase : public Lobby, public ::testing::WithParamInterface<RoomTap> 
 TEST_P(RoomTapCase, BelowTheMinimumAsksForReliefInsteadOfEntering) {
     {
         const RoomTap& c = GetParam();
-        open({0, c.gold, 20});
+        open({0, c.gold, 20}, kAllStartingSkins);
         ASSERT_TRUE(tapWidget(room(c.tag)));
         settle();
         if (c.reliefGold) {
@@ -182,6 +185,9 @@ TEST_P(RoomTapCase, BelowTheMinimumAsksForReliefInsteadOfEntering) {
             EXPECT_EQ(changedGold(lastReceived(MSG_WEALTH_CHANGE)), c.reliefGold);
             EXPECT_TRUE(lobby->isReliefAsked());
             ASSERT_TRUE(until([&] { return toasted("server_send_gold"); }));
+            // The server adds what it is sent: a total would have doubled the gold and diamonds.
+            EXPECT_EQ(server.Wealth().gold, c.gold + c.reliefGold);
+            EXPECT_EQ(server.Wealth().diamonds, 20);
         } else {
             EXPECT_EQ(received(MSG_WEALTH_CHANGE), 0);
         }
@@ -193,7 +199,7 @@ TEST_P(RoomTapCase, BelowTheMinimumAsksForReliefInsteadOfEntering) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rooms, RoomTapCase,
-                         ::testing::Values(RoomTap{400, 12, 2400, 0}, RoomTap{999, 11, 2999, 0},
+                         ::testing::Values(RoomTap{400, 12, 2000, 0}, RoomTap{999, 11, 2000, 0},
                                            RoomTap{999, 12, 0, 111}, RoomTap{1000, 13, 0, 112},
                                            RoomTap{5000, 14, 0, 0}));  // the fourth room is never entered
 
@@ -264,14 +270,17 @@ struct Reward {
 
 class RewardCase : public Lobby, public ::testing::WithParamInterface<Reward> {};
 
-TEST_P(RewardCase, ConfirmedRewardIsNotAskedForAgainByTheNextLobby) {
+TEST_P(RewardCase, RewardAddsItsGoldOnTheServerOnceAndIsNotAskedForAgain) {
     {
         const Reward& c = GetParam();
         settings()->setBoolForKey(c.flag, true);
-        open({0, 5000, 20});
+        open({0, 5000, 20}, kAllStartingSkins);
         ASSERT_TRUE(until([&] { return received(MSG_WEALTH_CHANGE) == 1; }));
-        EXPECT_EQ(changedGold(lastReceived(MSG_WEALTH_CHANGE)), 5000 + c.gold);
+        EXPECT_EQ(changedGold(lastReceived(MSG_WEALTH_CHANGE)), c.gold);
+        EXPECT_EQ(le32(lastReceived(MSG_WEALTH_CHANGE).body, 12), 0);
         ASSERT_TRUE(until([&] { return !settings()->getBoolForKey(c.flag, true); }));
+        EXPECT_EQ(server.Wealth().gold, 5000 + c.gold);
+        EXPECT_EQ(server.Wealth().diamonds, 20);
         scene->removeAllChildren();
         NetFlyRoomChooseLayer* again = NetFlyRoomChooseLayer::create();
         scene->addChild(again);
