@@ -21,9 +21,7 @@ TEST(OnlineHostRun, FromTheMenuToTheMatchsEndBoardLooksTheSameForTheSameSeed) {
     match.seed = 7;
     match.computerWaitMs = 400;
     // Every colour one plane short of home, so the match ends soon.
-    match.preset = true;
-    for (int c = 0; c < 4; ++c)
-        for (int p = 0; p < 4; ++p) match.positions[c][p] = p < 3 ? 57 : static_cast<uint8_t>(47 + c);
+    match.nearEnd = true;
     server.SetMatch(match);
     support::TempDir dir("online-host");
     const std::string config = dir.path() + "app.cfg";
