@@ -17,6 +17,7 @@
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
 #include "engine/ui/GUIReader.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
@@ -53,6 +54,7 @@ const int kStartPlaneSkins[] = {1, 8, 9, 10};
 const int kStartDiceSkin = 31;
 const int kSettingZ = 2;
 const int kBuyKindStart = 1;
+const float kPointsButtonWait = 3.f;
 
 engine::UserDefault* settings() { return engine::UserDefault::getInstance(); }
 UserInfoManager* store() { return UserInfoManager::GetInstance(); }
@@ -159,6 +161,7 @@ void NetFlyRoomChooseLayer::initUI() {
         hook(engine::ui::Helper::seekWidgetByTag(m_root, TAG_SOUND), false);
         hook(engine::ui::Helper::seekWidgetByTag(m_root, TAG_BACK_OR_SWITCH), true);
         drawSoundButtons();
+        scheduleOnce([this](float) { ShowSohquanDuihuan(); }, kPointsButtonWait, "points_button");
     }
     scheduleOnce([this](float) { NetFlyPopups::showWaiting(getParent() ? getParent() : this); }, kFirstWait,
                  "first_wait");
@@ -233,6 +236,25 @@ void NetFlyRoomChooseLayer::refreshUIThread(float) {
         unschedule(schedule_selector(NetFlyRoomChooseLayer::refreshUIThread));
 }
 
+void NetFlyRoomChooseLayer::ShowSohquanDuihuan() {
+    if (PUB_VykGetJfConfig() == 1) addPointsExchangeButton();
+}
+
+void NetFlyRoomChooseLayer::addPointsExchangeButton() {
+    if (!m_root || engine::ui::Helper::seekWidgetByTag(m_root, TAG_POINTS)) return;
+    engine::ui::Button* points = engine::ui::Button::create("SohquanDuihuan.png");
+    if (!points) return;
+    points->setTag(TAG_POINTS);
+    points->setName("Button_points_exchange");
+    points->setPosition(engine::Vec2(245, 109));
+    hook(points, false);
+    m_root->addChild(points, 3);
+}
+
+std::string NetFlyRoomChooseLayer::defaultHeadPicture() {
+    return defaultHead(settings()->getIntegerForKey("net_fly_deafult_user_head", 0));
+}
+
 void NetFlyRoomChooseLayer::drawHead(bool qqHeadReady) {
     auto* head = dynamic_cast<engine::ui::ImageView*>(widget("Image_head"));
     if (!head) return;
@@ -241,7 +263,7 @@ void NetFlyRoomChooseLayer::drawHead(bool qqHeadReady) {
         head->loadTexture(engine::FileUtils::getInstance()->getWritablePath() +
                           formatted("figure_qq_header_%d.jpg", s->getUserID()));
     } else {
-        head->loadTexture(defaultHead(s->getUserLogonResult()->gender ? 0 : 5));
+        head->loadTexture(defaultHeadPicture());
         head->setScale(1.3f);
     }
     head->setVisible(true);
@@ -413,8 +435,13 @@ void NetFlyRoomChooseLayer::showSettingLayer() {
     std::string qqText = "客服QQ: ";
     qqText += std::string(me->serviceQQ, strnlen(me->serviceQQ, sizeof me->serviceQQ));
     setText(engine::ui::Helper::seekWidgetByName(root, "Label_serverQQ"), qqText);
-    if (auto* head = dynamic_cast<engine::ui::ImageView*>(engine::ui::Helper::seekWidgetByName(root, "Image_userHead")))
-        head->loadTexture(defaultHead(me->gender ? 0 : 5));
+    if (auto* head = dynamic_cast<engine::ui::ImageView*>(engine::ui::Helper::seekWidgetByName(root, "Image_userHead"))) {
+        const std::string qqHead =
+            engine::FileUtils::getInstance()->getWritablePath() + formatted("figure_qq_header_%d.jpg", me->userId);
+        const bool qq = store()->getLoginType() == NetMsgManager::LOGIN_REQUEST_QQ &&
+                        (engine::FileUtils::getInstance()->isFileExist(qqHead) || store()->findPlayerHeadIsLoad(me->userId));
+        head->loadTexture(qq ? qqHead : defaultHeadPicture());
+    }
     if (auto* frame = dynamic_cast<engine::ui::ImageView*>(engine::ui::Helper::seekWidgetByName(root, "Image_headFrame")))
         frame->loadTexture(formatted("common/headFrame/%d.png", store()->getCurUsingGoodsID(UserInfoManager::GOODS_TYPE_HEAD_FRAME)));
     parent->addChild(layer, kSettingZ);

@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/Helper.h"
+#include "engine/ui/ImageView.h"
 #include "manager_fixture.h"
 #include "netfly/NetFlyLoginLayer.h"
 #include "netfly/NetFlyPopups.h"
@@ -232,6 +233,37 @@ TEST_F(Lobby, TheGoldAndShoppingButtonsOpenTheShopsPages) {
         EXPECT_EQ(shop->getMode(), c.mode);
         shop->removeFromParent();
     }
+}
+
+TEST_F(Lobby, ThePointsExchangeButtonOpensTheExchangeAndStaysAwayWhileThePointsWallIsOff) {
+    open({0, 5000, 20});
+    driver.advance(3.1f);
+    EXPECT_EQ(room(NetFlyRoomChooseLayer::TAG_POINTS), nullptr) << "the points wall is off in this app";
+    lobby->addPointsExchangeButton();
+    Widget* points = room(NetFlyRoomChooseLayer::TAG_POINTS);
+    ASSERT_NE(points, nullptr);
+    EXPECT_EQ(points->getPosition(), engine::Vec2(245, 109));
+    ASSERT_TRUE(tapWidget(points));
+    EXPECT_NE(scene->getChildByName("DiamondByPointsLayer"), nullptr) << "the tap opens the exchange";
+}
+
+TEST_F(Lobby, AGuestsHeadIsTheDefaultHeadChosenAtLoginInTheLobbyAndItsSettings) {
+    // User 1003 without the male mark: ((1003 mod 11) mod 6) mod 5 = 2, plus 5 for a girl.
+    support::GameAccount girl;
+    girl.userId = 1003;
+    girl.gender = 0;
+    server.SetGuest(girl);
+    open({0, 5000, 20});
+    ASSERT_EQ(settings()->getIntegerForKey("net_fly_deafult_user_head", 0), 7);
+    ASSERT_TRUE(until([&] { return engine::ui::Helper::seekWidgetByName(lobby, "Image_head")->isVisible(); }));
+    auto* head = dynamic_cast<engine::ui::ImageView*>(engine::ui::Helper::seekWidgetByName(lobby, "Image_head"));
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(head->getRenderFile(), "NetFlyUserHead/head_girl_2.png");
+    lobby->showSettingLayer();
+    auto* again = dynamic_cast<engine::ui::ImageView*>(
+        engine::ui::Helper::seekWidgetByName(scene->getChildByName("net_fly_setting_layer"), "Image_userHead"));
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->getRenderFile(), "NetFlyUserHead/head_girl_2.png");
 }
 
 struct StartingSkins {
