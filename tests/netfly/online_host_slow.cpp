@@ -44,4 +44,31 @@ TEST(OnlineHostRun, FromTheMenuToTheMatchsEndBoardLooksTheSameForTheSameSeed) {
     EXPECT_NE(first.output.find("NetFly: turn of colour"), std::string::npos) << first.output;
 }
 
+TEST(OnlineHostRun, AFightMatchFromTheMenuEndsOnTheEndBoard) {
+    support::FakeGameServer server;
+    ASSERT_TRUE(server.Listening());
+    server.SetWealth({0, 5000, 20});
+    server.SetRooms({{110, 12, 100}, {111, 8, 500}, {112, 3, 1000}, {113, 0, 0}});
+    support::MatchSetup match;
+    match.seed = 7;
+    match.computerWaitMs = 400;
+    // An own turn left to its timer is over soon.
+    match.turnTimeoutMs = 3000;
+    match.nearEnd = true;
+    server.SetMatch(match);
+    support::TempDir dir("online-fight-host");
+    const std::string config = dir.path() + "app.cfg";
+    std::ofstream(config) << "game_dispatcher_host=127.0.0.1\n"
+                          << "dispatcher_port=" << server.DispatcherPort() << "\n"
+                          << "host_address_base=http://127.0.0.1:" << support::ClosedLoopbackPort() << "/\n";
+    const support::HostProcessResult r = support::playHostScript("tests/netfly/host_online_fight.txt", "", 7, dir.path(),
+                                                                 {"--config", config, "--lang", "zh"});
+    if (support::ranWithoutJava(r)) GTEST_SKIP() << "the app does not start without its Java part";
+    ASSERT_EQ(r.status, 0) << r.output;
+    for (const char* shot : {"online_fight_lobby", "online_fight_match", "online_fight_end"})
+        EXPECT_FALSE(support::readWholeFile(dir.path() + "shots/" + shot + ".png").empty()) << shot;
+    ASSERT_FALSE(server.Table()->Outcomes().empty());
+    EXPECT_NE(r.output.find("NetFly: game over"), std::string::npos) << r.output;
+}
+
 }  // namespace
