@@ -403,4 +403,22 @@ TEST_F(MatchScreen, AResyncDuringAMoveLeavesThePlanesWhereItSaysWithNothingRunni
     EXPECT_EQ(layer->match().currentColour(), 1);
 }
 
+
+TEST_F(MatchScreen, AFightFlightOntoTwelveTurnsBeforeItsShot) {
+    open(111);
+    startGame();
+    Bytes resync(40, 0);
+    resync[0] = 4;      // red's first plane four cells before the flight from 8
+    resync[4 * 1] = 6;  // yellow's first plane on the cell where that flight lands
+    put32(resync, 32, 0);
+    put32(resync, 36, 4);
+    feed(0x9073, resync);
+    driver.tap({205, 243});
+    driver.advance(3.5f);  // the roll, four walks, then the flight's shot waits before it moves
+    ASSERT_EQ(layer->match().state(), NetFlyMatch::MOVING);
+    EXPECT_EQ(texture(child("net_fly_plane_0_0")), "NetFlyGameLayer/fightFly/fight_plane_0_1.png")
+        << "turned a quarter from the own seat before the shot";
+    EXPECT_EQ(layer->match().logic().getPlane(1, 0)->getPos(), 0) << "yellow was struck";
+}
+
 }  // namespace
