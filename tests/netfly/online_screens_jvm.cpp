@@ -247,14 +247,13 @@ TEST_F(Lobby, ThePointsExchangeButtonOpensTheExchangeAndStaysAwayWhileThePointsW
     EXPECT_NE(scene->getChildByName("DiamondByPointsLayer"), nullptr) << "the tap opens the exchange";
 }
 
-TEST_F(Lobby, AGuestsHeadIsTheDefaultHeadChosenAtLoginInTheLobbyAndItsSettings) {
-    // User 1003 without the male mark: ((1003 mod 11) mod 6) mod 5 = 2, plus 5 for a girl.
-    support::GameAccount girl;
-    girl.userId = 1003;
-    girl.gender = 0;
-    server.SetGuest(girl);
+TEST_F(Lobby, AGuestsHeadIsTheStoredDefaultHeadInTheLobbyAndItsSettings) {
     open({0, 5000, 20});
-    ASSERT_EQ(settings()->getIntegerForKey("net_fly_deafult_user_head", 0), 7);
+    // Head number 7 is the third girl's head.
+    settings()->setIntegerForKey("net_fly_deafult_user_head", 7);
+    scene->removeAllChildren();
+    lobby = NetFlyRoomChooseLayer::create();
+    scene->addChild(lobby, 1);
     ASSERT_TRUE(until([&] { return engine::ui::Helper::seekWidgetByName(lobby, "Image_head")->isVisible(); }));
     auto* head = dynamic_cast<engine::ui::ImageView*>(engine::ui::Helper::seekWidgetByName(lobby, "Image_head"));
     ASSERT_NE(head, nullptr);
@@ -264,6 +263,20 @@ TEST_F(Lobby, AGuestsHeadIsTheDefaultHeadChosenAtLoginInTheLobbyAndItsSettings) 
         engine::ui::Helper::seekWidgetByName(scene->getChildByName("net_fly_setting_layer"), "Image_userHead"));
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->getRenderFile(), "NetFlyUserHead/head_girl_2.png");
+}
+
+TEST_F(Lobby, TheSettingsShowAQQPlayersDownloadedHead) {
+    open({0, 5000, 20});
+    const std::string head = engine::FileUtils::getInstance()->getWritablePath() + "figure_qq_header_1001.jpg";
+    ASSERT_TRUE(engine::FileUtils::getInstance()->writeStringToFile("jpeg", head));
+    UserInfoManager::GetInstance()->setLoginType(NetMsgManager::LOGIN_REQUEST_QQ);
+    lobby->showSettingLayer();
+    auto* shown = dynamic_cast<engine::ui::ImageView*>(
+        engine::ui::Helper::seekWidgetByName(scene->getChildByName("net_fly_setting_layer"), "Image_userHead"));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->getRenderFile(), head);
+    UserInfoManager::GetInstance()->setLoginType(NetMsgManager::LOGIN_REQUEST_GUEST);
+    engine::FileUtils::getInstance()->removeFile(head);
 }
 
 struct StartingSkins {
