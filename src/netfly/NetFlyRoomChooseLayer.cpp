@@ -86,6 +86,15 @@ NetFlyShopLayer* openShop(engine::Node* parent) {
     return parent ? dynamic_cast<NetFlyShopLayer*>(parent->getChildByName("Net_fly_shop_layer")) : nullptr;
 }
 
+// The head frame in use; frame 0 is none, so nothing is drawn.
+void drawHeadFrame(engine::ui::Widget* widget) {
+    auto* frame = dynamic_cast<engine::ui::ImageView*>(widget);
+    if (!frame) return;
+    const int goods = store()->getCurUsingGoodsID(UserInfoManager::GOODS_TYPE_HEAD_FRAME);
+    frame->setVisible(goods != 0);
+    if (goods != 0) frame->loadTexture(formatted("common/headFrame/%d.png", goods));
+}
+
 std::string defaultHead(int number) {
     if (number >= 5 && number <= 9) return formatted("NetFlyUserHead/head_girl_%d.png", number - 5);
     return formatted("NetFlyUserHead/head_boy_%d.png", number >= 0 && number <= 4 ? number : 0);
@@ -211,10 +220,7 @@ void NetFlyRoomChooseLayer::refreshUIThread(float) {
         engine::log("NetFlyRoomChooseLayer: the rooms are shown");
     }
     if (!m_goodsShown && s->isGetAllGoodInfo()) {
-        if (auto* frame = dynamic_cast<engine::ui::ImageView*>(widget("Image_head_frame"))) {
-            frame->loadTexture(formatted("common/headFrame/%d.png", s->getCurUsingGoodsID(UserInfoManager::GOODS_TYPE_HEAD_FRAME)));
-            frame->setVisible(true);
-        }
+        drawHeadFrame(widget("Image_head_frame"));
         hook(engine::ui::Helper::seekWidgetByTag(m_root, TAG_SHOP_PLANES), false);
         hook(engine::ui::Helper::seekWidgetByTag(m_root, TAG_SHOP_GOLD), false);
         bool allPlanes = true;
@@ -442,8 +448,7 @@ void NetFlyRoomChooseLayer::showSettingLayer() {
                         (engine::FileUtils::getInstance()->isFileExist(qqHead) || store()->findPlayerHeadIsLoad(me->userId));
         head->loadTexture(qq ? qqHead : defaultHeadPicture());
     }
-    if (auto* frame = dynamic_cast<engine::ui::ImageView*>(engine::ui::Helper::seekWidgetByName(root, "Image_headFrame")))
-        frame->loadTexture(formatted("common/headFrame/%d.png", store()->getCurUsingGoodsID(UserInfoManager::GOODS_TYPE_HEAD_FRAME)));
+    drawHeadFrame(engine::ui::Helper::seekWidgetByName(root, "Image_headFrame"));
     parent->addChild(layer, kSettingZ);
     drawSoundButtons();
 }
@@ -550,9 +555,7 @@ int NetFlyRoomChooseLayer::HandleNetMsg(unsigned short id, char* data, int lengt
                 break;
             }
             store()->setCurUsingGoods(result.goodsId / UserInfoManager::GOODS_PER_TYPE, result.goodsId);
-            if (result.goodsId >= 60 && result.goodsId <= 89)
-                if (auto* frame = dynamic_cast<engine::ui::ImageView*>(widget("Image_head_frame")))
-                    frame->loadTexture(formatted("common/headFrame/%d.png", store()->getCurUsingGoodsID(UserInfoManager::GOODS_TYPE_HEAD_FRAME)));
+            if (result.goodsId >= 60 && result.goodsId <= 89) drawHeadFrame(widget("Image_head_frame"));
             break;
         }
         case MSG_LOGIN_OK:

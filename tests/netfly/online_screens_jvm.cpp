@@ -263,6 +263,10 @@ TEST_F(Lobby, AGuestsHeadIsTheStoredDefaultHeadInTheLobbyAndItsSettings) {
         engine::ui::Helper::seekWidgetByName(scene->getChildByName("net_fly_setting_layer"), "Image_userHead"));
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->getRenderFile(), "NetFlyUserHead/head_girl_2.png");
+    // No frame in use: none drawn over the head.
+    ASSERT_TRUE(until([&] { return engine::ui::Helper::seekWidgetByName(lobby, "Button_shopping")->isVisible(); }));
+    EXPECT_FALSE(engine::ui::Helper::seekWidgetByName(lobby, "Image_head_frame")->isVisible());
+    EXPECT_FALSE(engine::ui::Helper::seekWidgetByName(scene->getChildByName("net_fly_setting_layer"), "Image_headFrame")->isVisible());
 }
 
 TEST_F(Lobby, TheSettingsShowAQQPlayersDownloadedHead) {
