@@ -328,7 +328,8 @@ TEST_F(MatchScreen, LooksAndGoldFromTheServerRedrawTheSeats) {
     for (int c = 0; c < 4; ++c) put32(gold, 4 * c, 1000 * (c + 1));
     feed(0x9075, gold);
     EXPECT_EQ(text("AtlasLabel_goldNum_3"), "4000");
-    EXPECT_EQ(layer->match().slot(2).gold, 3000);
+    const int64_t blue = layer->match().slot(2).gold;  // copied out of the packed record
+    EXPECT_EQ(blue, 3000);
 }
 
 TEST_F(MatchScreen, ASecondMatchAtTheSameDeskStartsWithoutTheLastOnesBadgesStrikesOrPlanes) {
