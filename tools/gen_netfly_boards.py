@@ -384,16 +384,19 @@ def seat_widgets():
 
 
 def strike_widgets():
+    # A row a seat, off the board on the seat's side: its plane, its bar, and "strikes / 3".
     out = []
-    for i in range(2):
-        x = 150 + 420 * i
-        out.append(image("Image_textStrike_%d" % i, (x, 1240), visible=False))
-        out.append(label("AtlasLabel_hasStrikeNum_%d" % i, (x + 40, 1240), "0"))
-        out.append(image("Image_xieLine_%d" % i, (x + 60, 1240), visible=False))
-        out.append(label("AtlasLabel_strikeNumAll_%d" % i, (x + 80, 1240), "0"))
+    heads = [(80, 243), (80, 1165), (640, 1165), (640, 243)]
     for s in range(4):
-        out.append(image("Image_bar_%d" % s, (360, 300 + 10 * s), visible=False))
-        out.append(image("Image_showPlane_%d" % s, (320, 300 + 10 * s), visible=False))
+        y = heads[s][1] + (87 if s in (0, 3) else -87)
+        # The own seat's row stands clear of the turn pointer above its die.
+        x0 = {0: 230, 1: 30}.get(s, 470)
+        out.append(image("Image_showPlane_%d" % s, (x0 + 20, y), visible=False))
+        out.append(image("Image_bar_%d" % s, (x0 + 140, y), visible=False))
+        out.append(image("Image_textStrike_%d" % s, (x0 + 90, y), visible=False))
+        out.append(label("AtlasLabel_hasStrikeNum_%d" % s, (x0 + 140, y), "0"))
+        out.append(image("Image_xieLine_%d" % s, (x0 + 160, y), visible=False))
+        out.append(label("AtlasLabel_strikeNumAll_%d" % s, (x0 + 180, y), "3"))
     return out
 
 
@@ -408,13 +411,14 @@ def layout(fight):
             ox, oy = LUDO_YARD_OFFSET[p]
             kids.append(image("Image_plane_init_pos_%d_%d" % (c, p), (yx + ox, yy + oy)))
     kids += seat_widgets()
-    kids.append(button(70, (660, 1240), "", PICS + "/btnLeave.png"))
+    # Below the board between the bottom seats, clear of every seat's head, name and gold.
+    kids.append(button(70, (360, 90), "", PICS + "/btnLeave.png"))
     kids.append({"class": "Button", "name": "Button_talk", "position": [60, 1240], "normal": PICS + "/btnTalk.png",
                  "visible": False})
     if fight:
         kids += strike_widgets()
-    root = {"class": "Layout", "name": "Panel_root", "size": [720, 1280], "backgroundColor": [36, 86, 120],
-            "children": kids}
+    # No colour of its own: the screen's background picture shows behind the board.
+    root = {"class": "Layout", "name": "Panel_root", "size": [720, 1280], "children": kids}
     return {"version": 1, "generatedBy": "tools/gen_netfly_boards.py", "root": root}
 
 
@@ -441,27 +445,37 @@ def left_layout():
 
 
 def end_layout(timed_out):
+    # In the screen's own points. The end board moves the own place's widgets (its rank picture
+    # to (360, 701) or, with the rank bottom, to (360, 640); its gold to (287, 574) and
+    # (409, 574); its row's bottom, name and plane to x = 622): the rows' bottoms and names end
+    # at x = 622 and their planes start there, so the own row stays in its row inside the panel,
+    # and the place above the rows is left for the own rank and gold.
     kids = []
     if timed_out:
-        kids.append(label("Label_outTime", (300, 560), "Timed out", 40))
+        kids.append(label("Label_outTime", (360, 880), "Timed out", 40))
     else:
-        kids.append(image("Image_120", (300, 640), "NetFlyEndLayer/imgRankBottom.png"))
+        kids.append(image("Image_120", (360, 650), "NetFlyEndLayer/imgRankBottom.png"))
         for k in range(4):
-            y = 560 - 90 * k
-            kids.append(image("Image_msgBottom_%d" % k, (300, y), "NetFlyEndLayer/imgMsgBottom.png"))
-            kids.append(image("Image_31_%d" % k, (80, y), "NetFlyEndLayer/imgUserRank_%d.png" % k))
-            kids.append(image("Image_playerPlane_%d" % k, (170, y)))
-            kids.append(label("Label_playerName_%d" % k, (330, y), "", 28))
-            kids.append(image("Image_gold_%d" % k, (450, y), "NetFlyEndLayer/imgGold.png", visible=k < 2))
-            kids.append(label("Label_addGold_%d" % k, (520, y), "", 28))
-    kids.append({"class": "Layout", "name": "Panel_6", "tag": 6, "anchor": [0.5, 0.5], "position": [300, 110],
+            y = 1040 - 80 * k
+            bottom = image("Image_msgBottom_%d" % k, (622, y), "NetFlyEndLayer/imgMsgBottom.png")
+            bottom["anchor"] = [1, 0.5]
+            kids.append(bottom)
+            kids.append(image("Image_31_%d" % k, (100, y), "NetFlyEndLayer/imgUserRank_%d.png" % k))
+            kids.append(image("Image_gold_%d" % k, (180, y), "NetFlyEndLayer/imgGold.png", visible=k < 2))
+            gold = label("Label_addGold_%d" % k, (215, y), "", 28)
+            gold["anchor"] = [0, 0.5]
+            kids.append(gold)
+            name = label("Label_playerName_%d" % k, (622, y), "", 28)
+            name["anchor"] = [1, 0.5]
+            kids.append(name)
+            plane = image("Image_playerPlane_%d" % k, (622, y))
+            plane["anchor"] = [0, 0.5]
+            kids.append(plane)
+    kids.append({"class": "Layout", "name": "Panel_6", "tag": 6, "anchor": [0.5, 0.5], "position": [360, 430],
                  "size": [560, 120]})
-    kids += [button(11, (110, 110), "Share"), button(12, (300, 110), "Again"), button(13, (490, 110), "Leave")]
-    # The board's widgets stand in the screen's own points (the end board moves them there).
-    for k in kids:
-        k["position"] = [k["position"][0] + 60, k["position"][1] + 320]
-    frame = {"class": "Layout", "name": "Panel_frame", "anchor": [0.5, 0.5], "position": [360, 700],
-             "size": [600, 760], "backgroundColor": [250, 240, 214]}
+    kids += [button(11, (135, 430), "Share"), button(12, (360, 430), "Again"), button(13, (585, 430), "Leave")]
+    frame = {"class": "Layout", "name": "Panel_frame", "anchor": [0.5, 0.5], "position": [360, 720],
+             "size": [680, 800], "backgroundColor": [250, 240, 214]}
     root = {"class": "Layout", "name": "Panel_root", "size": [720, 1280], "children": [frame] + kids}
     return {"version": 1, "generatedBy": "tools/gen_netfly_boards.py", "root": root}
 
