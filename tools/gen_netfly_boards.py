@@ -19,7 +19,6 @@ seat widgets, and the strike display of the fight board.
 
 Usage: tools/gen_netfly_boards.py [--check]   (--check: only compare with the files in res/)
 """
-import ctypes
 import json
 import math
 import os
@@ -27,19 +26,9 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import gen_shell_pictures as shell  # noqa: E402  (the cairo binding)
+import pictures as shell  # noqa: E402  (the picture library)
 
 cairo = shell.cairo
-for name, args in {
-    "cairo_line_to": [ctypes.c_void_p] + [ctypes.c_double] * 2,
-    "cairo_close_path": [ctypes.c_void_p],
-    "cairo_translate": [ctypes.c_void_p] + [ctypes.c_double] * 2,
-    "cairo_rotate": [ctypes.c_void_p, ctypes.c_double],
-    "cairo_save": [ctypes.c_void_p],
-    "cairo_restore": [ctypes.c_void_p],
-}.items():
-    getattr(cairo, name).argtypes = args
-    getattr(cairo, name).restype = None
 
 ROOT = shell.ROOT
 OUT = os.path.join(ROOT, "res", "NetFlyingChess", "pub")
@@ -154,8 +143,8 @@ def fight_point(m):
 # ---- drawing ----
 
 def surface(w, h):
-    s = cairo.cairo_image_surface_create(shell.FORMAT_ARGB32, w, h)
-    return s, cairo.cairo_create(s)
+    s = cairo.ImageSurface(cairo.FORMAT_ARGB32, w, h)
+    return s, cairo.Context(s)
 
 
 def on_board(pt):
@@ -164,30 +153,30 @@ def on_board(pt):
 
 def disc(cr, pt, radius, colour, alpha=1.0, ring=None):
     x, y = on_board(pt)
-    cairo.cairo_arc(cr, x, y, radius, 0, 2 * math.pi)
-    cairo.cairo_set_source_rgba(cr, *colour, alpha)
-    cairo.cairo_fill(cr)
+    cr.arc(x, y, radius, 0, 2 * math.pi)
+    cr.set_source_rgba(*colour, alpha)
+    cr.fill()
     if ring:
-        cairo.cairo_arc(cr, x, y, radius, 0, 2 * math.pi)
-        cairo.cairo_set_source_rgba(cr, *ring, 1)
-        cairo.cairo_set_line_width(cr, 2)
-        cairo.cairo_stroke(cr)
+        cr.arc(x, y, radius, 0, 2 * math.pi)
+        cr.set_source_rgba(*ring, 1)
+        cr.set_line_width(2)
+        cr.stroke()
 
 
 def square(cr, pt, half, colour, alpha=1.0):
     x, y = on_board(pt)
-    cairo.cairo_rectangle(cr, x - half, y - half, 2 * half, 2 * half)
-    cairo.cairo_set_source_rgba(cr, *colour, alpha)
-    cairo.cairo_fill(cr)
-    cairo.cairo_rectangle(cr, x - half, y - half, 2 * half, 2 * half)
-    cairo.cairo_set_source_rgba(cr, 0.3, 0.25, 0.2, 1)
-    cairo.cairo_set_line_width(cr, 1.5)
-    cairo.cairo_stroke(cr)
+    cr.rectangle(x - half, y - half, 2 * half, 2 * half)
+    cr.set_source_rgba(*colour, alpha)
+    cr.fill()
+    cr.rectangle(x - half, y - half, 2 * half, 2 * half)
+    cr.set_source_rgba(0.3, 0.25, 0.2, 1)
+    cr.set_line_width(1.5)
+    cr.stroke()
 
 
 def paper(cr):
-    cairo.cairo_set_source_rgba(cr, *PAPER, 1)
-    cairo.cairo_paint(cr)
+    cr.set_source_rgba(*PAPER, 1)
+    cr.paint()
 
 
 def tint(c, amount):
@@ -218,7 +207,6 @@ def classic_board(own):
             if seat and p <= 51 and p != 1:
                 continue  # one ring, drawn from the bottom seat's positions
             disc(cr, turn_seat(classic_pos(p), seat), 21, cell_colour, ring=INK)
-    cairo.cairo_destroy(cr)
     return s
 
 
@@ -235,7 +223,6 @@ def fight_board(own):
         for ox, oy in FIGHT_HANGAR[seat]:
             bx, by = FIGHT_BASE[seat]
             disc(cr, (bx + ox, by + oy), 18, tint(colour, 0.6), ring=INK)
-    cairo.cairo_destroy(cr)
     return s
 
 
@@ -261,50 +248,47 @@ def ludo_board():
             square(cr, pt, 23, colour)
     for c in range(1, 4):
         square(cr, turn_seat(ludo_pos(1), c), 23, COLOURS[c])
-    cairo.cairo_destroy(cr)
     return s
 
 
 def plane(colour, direction, size):
     s, cr = surface(size, size)
-    cairo.cairo_translate(cr, size / 2, size / 2)
-    cairo.cairo_rotate(cr, direction * math.pi / 2)
+    cr.translate(size / 2, size / 2)
+    cr.rotate(direction * math.pi / 2)
     k = size / 40.0
     outline = [(0, -18), (4, -8), (17, 2), (17, 6), (4, 3), (3, 12), (8, 16), (8, 18), (0, 16), (-8, 18),
                (-8, 16), (-3, 12), (-4, 3), (-17, 6), (-17, 2), (-4, -8)]
     for width, col in ((4.0, (0.15, 0.12, 0.1)), (0, colour)):
-        cairo.cairo_move_to(cr, outline[0][0] * k, outline[0][1] * k)
+        cr.move_to(outline[0][0] * k, outline[0][1] * k)
         for x, y in outline[1:]:
-            cairo.cairo_line_to(cr, x * k, y * k)
-        cairo.cairo_close_path(cr)
-        cairo.cairo_set_source_rgba(cr, *col, 1)
+            cr.line_to(x * k, y * k)
+        cr.close_path()
+        cr.set_source_rgba(*col, 1)
         if width:
-            cairo.cairo_set_line_width(cr, width)
-            cairo.cairo_stroke(cr)
+            cr.set_line_width(width)
+            cr.stroke()
         else:
-            cairo.cairo_fill(cr)
-    cairo.cairo_destroy(cr)
+            cr.fill()
     return s
 
 
 def die(n):
     size = 72
     s, cr = surface(size, size)
-    cairo.cairo_rectangle(cr, 2, 2, size - 4, size - 4)
-    cairo.cairo_set_source_rgba(cr, 1, 1, 1, 1)
-    cairo.cairo_fill(cr)
-    cairo.cairo_rectangle(cr, 2, 2, size - 4, size - 4)
-    cairo.cairo_set_source_rgba(cr, *INK, 1)
-    cairo.cairo_set_line_width(cr, 3)
-    cairo.cairo_stroke(cr)
+    cr.rectangle(2, 2, size - 4, size - 4)
+    cr.set_source_rgba(1, 1, 1, 1)
+    cr.fill()
+    cr.rectangle(2, 2, size - 4, size - 4)
+    cr.set_source_rgba(*INK, 1)
+    cr.set_line_width(3)
+    cr.stroke()
     pips = {1: [(0, 0)], 2: [(-1, -1), (1, 1)], 3: [(-1, -1), (0, 0), (1, 1)],
             4: [(-1, -1), (1, -1), (-1, 1), (1, 1)], 5: [(-1, -1), (1, -1), (0, 0), (-1, 1), (1, 1)],
             6: [(-1, -1), (1, -1), (-1, 0), (1, 0), (-1, 1), (1, 1)]}[n]
     for x, y in pips:
-        cairo.cairo_arc(cr, size / 2 + 18 * x, size / 2 + 18 * y, 7, 0, 2 * math.pi)
-        cairo.cairo_set_source_rgba(cr, *(COLOURS[0] if n in (1, 4) else (0.1, 0.1, 0.1)), 1)
-        cairo.cairo_fill(cr)
-    cairo.cairo_destroy(cr)
+        cr.arc(size / 2 + 18 * x, size / 2 + 18 * y, 7, 0, 2 * math.pi)
+        cr.set_source_rgba(*(COLOURS[0] if n in (1, 4) else (0.1, 0.1, 0.1)), 1)
+        cr.fill()
     return s
 
 
@@ -313,11 +297,10 @@ def star():
     for i in range(10):
         r = 17 if i % 2 == 0 else 7
         a = -math.pi / 2 + i * math.pi / 5
-        (cairo.cairo_move_to if i == 0 else cairo.cairo_line_to)(cr, 20 + r * math.cos(a), 20 + r * math.sin(a))
-    cairo.cairo_close_path(cr)
-    cairo.cairo_set_source_rgba(cr, 0.55, 0.5, 0.45, 1)
-    cairo.cairo_fill(cr)
-    cairo.cairo_destroy(cr)
+        (cr.move_to if i == 0 else cr.line_to)(20 + r * math.cos(a), 20 + r * math.sin(a))
+    cr.close_path()
+    cr.set_source_rgba(0.55, 0.5, 0.45, 1)
+    cr.fill()
     return s
 
 
@@ -525,7 +508,6 @@ def main():
         for name, surf in pictures().items():
             path = os.path.join(tmp, name.replace("/", "_"))
             shell.write_png(surf, path)
-            cairo.cairo_surface_destroy(surf)
             with open(path, "rb") as f:
                 files[PICS + "/" + name] = f.read()
     for name, data in sorted(files.items()):
