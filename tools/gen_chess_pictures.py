@@ -48,7 +48,9 @@ def check_row(ticked):
     def draw(w, h, pal):
         s, cr = P.canvas(w, h)
         P.panel_shape(cr, 2, 2, w - 4, h - 4, pal, radius=h * 0.3)
-        bx, by, bs = w - h * 0.85, h * 0.25, h * 0.5
+        # right of the seat number the row holds at x = 345
+        bs = h * 0.38
+        bx, by = w - bs - h * 0.2, (h - bs) / 2
         P.source(cr, "#ffffff")
         P.rounded(cr, bx, by, bs, bs, bs * 0.2)
         cr.fill_preserve()
@@ -182,7 +184,7 @@ def dice_rows():
 # ---- the tables ----
 
 SETUP = [
-    ("SettingScece/Frame.png", 720, 1100, "panel", ("游戏设置", "Game set-up")),
+    ("SettingScece/Frame.png", 720, 1100, "panel", None),
     ("SettingScece/Tip.png", 500, 90, "note", ("至少需要两名玩家", "At least two players are needed")),
     ("SettingScece/Tip2.png", 500, 90, "note", ("至少需要一名真人玩家", "At least one human player is needed")),
     ("SettingScece/jingdian_light.png", 200, 90, "button", ("经典", "Classic")),

@@ -282,15 +282,30 @@ def room(n):
         P.source(cr, colour)
         P.rounded(cr, 2, 2, w - 4, h - 10, 28)
         cr.fill()
-        P.glyph(cr, marks[n], w / 2, h * 0.38, h * 0.42, P.shade(colour, 1.6))
+        # the room's name and numbers stand on the card: its mark stays faint behind them
+        cr.push_group()
+        P.glyph(cr, marks[n], w / 2, h * 0.5, h * 0.6, P.shade(colour, 1.6))
+        cr.pop_group_to_source()
+        cr.paint_with_alpha(0.35)
         return s
     return draw
 
 
+# The shop's labels are white: its panels are dark.
+SHOP_PAL = dict(P.PALETTES["netfly"], panel="#24467f", frame="#0f2347")
+
+
+def shop_panel(title):
+    def draw(w, h, pal, lang):
+        return P.panel(w, h, SHOP_PAL, title=P.pick(title, lang))
+    return draw
+
+
 def gold_offer(w, h, pal):
+    """A gold offer: a dark card with the bag of gold between its amount (top) and price (bottom)."""
     s, cr = P.canvas(w, h)
-    P.panel_shape(cr, 2, 2, w - 4, h - 4, pal, radius=24)
-    P.glyph(cr, "goldbag", w / 2, h * 0.45, h * 0.5)
+    P.panel_shape(cr, 2, 2, w - 4, h - 4, SHOP_PAL, radius=24)
+    P.glyph(cr, "goldbag", w / 2, h * 0.5, h * 0.34)
     return s
 
 
@@ -308,7 +323,7 @@ def slider_ball(w, h, pal):
 
 def buy_bottom(w, h, pal):
     s, cr = P.canvas(w, h)
-    P.panel_shape(cr, 4, 4, w - 8, h - 8, pal, radius=30)
+    P.panel_shape(cr, 4, 4, w - 8, h - 8, SHOP_PAL, radius=30)
     return s
 
 
@@ -426,7 +441,7 @@ LOBBY = [
     ("common/headFrame/%d.png" % n, 130, 130, "draw", head_frame(n)) for n in range(3, 31)]
 
 SHOP = [
-    ("NetFlyShoppingLayer/imgShopBg.png", 680, 1180, "panel", ("商城", "Shop")),
+    ("NetFlyShoppingLayer/imgShopBg.png", 680, 1180, "drawlang", shop_panel(("商城", "Shop"))),
     ("NetFlyShoppingLayer/btnClose.png", 70, 70, "round", "close", "main"),
     ("NetFlyShoppingLayer/imgGold.png", 40, 40, "icon", "coin"),
     ("NetFlyShoppingLayer/imgOneDiamond.png", 40, 40, "icon", "diamond"),
@@ -471,7 +486,8 @@ MATCH = [
     (G + "Bg1.png", 720, 1280, "back", "back"),
     (G + "fight_UI/Fight_ShootBox.png", 80, 80, "draw", aim(0, 1)),
     (G + "fight_UI/FlyShoot.png", 20, 40, "icon", "up", "#ff7f2a"),
-    (G + "btnPopup.png", 220, 90, "button", ("菜单", "Menu"), "second"),
+    # the end board's and pop-ups' buttons carry their titles in their layouts
+    (G + "btnPopup.png", 220, 90, "draw", lambda w, h, pal: P.button(w, h, "", pal["second"])),
     (G + "btnLeave.png", 80, 80, "round", "exit", "main"),
     (G + "btnTalk.png", 80, 80, "round", "wechat"),
 ] + [(G + "imgHead_%d.png" % c, 100, 100, "draw", head("boy" if c % 2 == 0 else "girl", c)) for c in range(4)] + [
