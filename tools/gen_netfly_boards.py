@@ -23,7 +23,6 @@ import json
 import math
 import os
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import pictures as shell  # noqa: E402  (the picture library)
@@ -459,57 +458,16 @@ def dump(doc):
 
 
 # Pictures of the match screen with no art yet, with the sizes the screen lays them out at.
-PLACEHOLDERS = [("imgInitHead.png", 88, 88), ("imgHead_gray.png", 100, 100), ("imgPoint.png", 40, 48),
-                ("imgTimeOut_0.png", 104, 104), ("imgTimeOut_1.png", 104, 104), ("imgTimeOutLight.png", 18, 18),
-                ("imgTimeOutGray.png", 18, 18), ("imgGoldAdd.png", 120, 40), ("imgGoldLose.png", 120, 40),
-                ("numGold_lose.png", 170, 20), ("NotFly.png", 420, 120), ("Tip6.png", 420, 120),
-                ("imgTextSearching.png", 300, 60), ("imgDot.png", 16, 16), ("imgRank_0.png", 60, 60),
-                ("imgRank_1.png", 60, 60), ("Bg1.png", 720, 1280), ("fight_UI/Fight_ShootBox.png", 80, 80),
-                ("fight_UI/FlyShoot.png", 20, 40)]
-PLACEHOLDERS += [("imgHead_%d.png" % c, 100, 100) for c in range(4)]
-PLACEHOLDERS += [("btnPopup.png", 220, 90), ("btnLeave.png", 80, 80), ("btnTalk.png", 80, 80)]
-PLACEHOLDERS += [("fight_UI/bar_%d.png" % c, 200, 24) for c in range(4)]
-PLACEHOLDERS += [("fight_UI/showPlane_%d.png" % c, 40, 40) for c in range(4)]
-PLACEHOLDERS += [("fightFly/jmp_%d_%d.png" % (c, d), 48, 48) for c in range(4) for d in range(4)]
-PLACEHOLDERS += [("Roll_%d.png" % i, 72, 72) for i in range(4)]
-PLACEHOLDERS += [("MiaoZhun/MiaoZhun_%d.png" % i, 80, 80) for i in range(1, 10)]
-PLACEHOLDERS += [("FlyBomb/FlyBomb_%d.png" % i, 120, 120) for i in range(1, 8)]
-PLACEHOLDERS += [("HitAnimition/00%d.png" % i, 100, 100) for i in range(1, 6)]
-PLACEHOLDERS += [("Fight_Win/Fight_Win_%d.png" % i, 240, 120) for i in range(1, 13)]
-OTHER_PLACEHOLDERS = ([("diceAnimation/%d/dice_anim_%d.png" % (k, i), 120, 120)
-                       for k, n in zip(range(1, 5), (15, 15, 12, 13)) for i in range(1, n + 1)] +
-                      [("planeAnimation/%d/plane_anim_%d.png" % (k, i), 40, 40)
-                       for k, n in zip(range(1, 6), (1, 1, 1, 13, 7)) for i in range(1, n + 1)] +
-                      [("NetFlyUserHead/head_boy_%d.png" % i, 88, 88) for i in range(5)] +
-                      [("NetFlyEndLayer/imgRankBottom.png", 560, 100), ("NetFlyEndLayer/imgMsgBottom.png", 560, 80),
-                       ("NetFlyEndLayer/imgGold.png", 48, 48), ("common/process.png", 96, 96)] +
-                      [("NetFlyEndLayer/imgUserRank_%d.png" % k, 64, 64) for k in range(4)] +
-                      [("NetFlyUserHead/head_girl_%d.png" % i, 88, 88) for i in range(5)])
-
-
-def placeholder_list():
-    lines = ["# Stated sizes of the online match's pictures that have no art yet: \"name width height\".",
-             "# Written by tools/gen_netfly_boards.py; a missing picture is drawn as a placeholder of this size."]
-    lines += ["%s/%s %d %d" % (PICS, n, w, h) for n, w, h in PLACEHOLDERS]
-    lines += ["%s %d %d" % (n, w, h) for n, w, h in OTHER_PLACEHOLDERS]
-    return ("\n".join(lines) + "\n").encode()
-
-
 def main():
     check = "--check" in sys.argv[1:]
     stale = []
-    files = {"NetFlyPlaceholders.txt": placeholder_list(),
-             "NetFlyPopupLayer_offline.json": dump(offline_layout()).encode(),
+    files = {"NetFlyPopupLayer_offline.json": dump(offline_layout()).encode(),
              "NetFlyLeftPopupLayer_1.json": dump(left_layout()).encode(),
              "NetFlyEndLayerUI_2.json": dump(end_layout(False)).encode(),
              "NetFlyEndLayerUI_outTime.json": dump(end_layout(True)).encode(),"NetFlyGameLayerUI_1.json": dump(layout(False)).encode(),
              "NetFlyGameLayerFightUI_1.json": dump(layout(True)).encode()}
-    with tempfile.TemporaryDirectory() as tmp:
-        for name, surf in pictures().items():
-            path = os.path.join(tmp, name.replace("/", "_"))
-            shell.write_png(surf, path)
-            with open(path, "rb") as f:
-                files[PICS + "/" + name] = f.read()
+    for name, surf in pictures().items():
+        files[PICS + "/" + name] = shell.png_bytes(surf)
     for name, data in sorted(files.items()):
         path = os.path.join(OUT, name)
         old = open(path, "rb").read() if os.path.exists(path) else None
