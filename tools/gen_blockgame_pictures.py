@@ -139,7 +139,7 @@ def layout_card(hands):
     def draw(w, h, pal):
         s, cr = P.canvas(w, h)
         P.panel_shape(cr, 2, 2, w - 4, h - 4, pal, radius=24)
-        P.source(cr, "#2b2d42")
+        P.source(cr, "#c9d6ea")
         P.rounded(cr, w * 0.25, h * 0.1, w * 0.5, h * 0.62, 10)
         cr.fill()
         spots = {"bottom": [(0.38, 0.82), (0.5, 0.82), (0.62, 0.82)],
@@ -253,12 +253,12 @@ DIALOGS = [
     ("rank/ico_btn_sure.png", 180, 70, "button", ("确定", "OK")),
     ("rank/ico_btn_cancel.png", 180, 70, "button", ("取消", "Cancel"), "second"),
     ("rank/ico_cursor.png", 4, 40, "draw", cursor),
-    ("rank/ico_list_normal_bg.png", 620, 72, "plate", "#fbf6ee"),
-    ("rank/ico_list_hight_bg.png", 620, 72, "plate", "#ffe8a3"),
+    ("rank/ico_list_normal_bg.png", 620, 72, "plate", "#3d5a80"),
+    ("rank/ico_list_hight_bg.png", 620, 72, "plate", "#b5838d"),
 ] + [("rank/ico_no_%d.png" % n, 50, 50, "draw", rank_no(n)) for n in (1, 2, 3)]
 
 TETRIS_DIALOGS = [
-    ("TetrisGame/CTGpausebg.png", 600, 760, "panel", ("游戏暂停", "Paused")),
+    ("TetrisGame/CTGpausebg.png", 600, 760, "panel", None),
     ("TetrisGame/CTGpauseleft.png", 200, 60, "button", ("左手", "Left hand"), "second"),
     ("TetrisGame/CTGpuaseright.png", 200, 60, "button", ("右手", "Right hand"), "second"),
     ("TetrisGame/CTGpauseboth.png", 200, 60, "button", ("双手", "Both hands"), "second"),

@@ -120,17 +120,12 @@ def light_frame(w, h, pal):
 
 
 def dial_frame(w, h, pal):
-    """The dial's ring: a board with the twelve cell places around it and the centre panel."""
+    """The dial's board: a framed panel under the twelve cells round its edge, a lighter middle."""
     s, cr = P.canvas(w, h)
     P.panel_shape(cr, 2, 2, w - 4, h - 4, pal, radius=30)
-    P.source(cr, "#7b2d00", 0.15)
-    step = (w - 40) / 4
-    for i in range(4):
-        for j in range(4):
-            if 0 < i < 3 and 0 < j < 3:
-                continue
-            P.rounded(cr, 20 + i * step + 6, 20 + j * step + 6, step - 12, step - 12, 14)
-            cr.fill()
+    P.source(cr, "#ffffff", 0.5)
+    P.rounded(cr, w * 0.3, h * 0.3, w * 0.4, h * 0.4, 20)
+    cr.fill()
     return s
 
 
@@ -143,8 +138,8 @@ def slot_symbol(glyph_name):
 
 
 def reel(w, h, pal):
-    """A reel of the slot machine: the strip's white ground with its symbols one under another
-    and a shadow at the top and bottom."""
+    """A reel of the slot machine: the strip's white ground, shaded at the top and bottom (the
+    symbols run over it)."""
     s, cr = P.canvas(w, h)
     P.source(cr, "#7b2d00")
     P.rounded(cr, 0, 0, w, h, 12)
@@ -152,8 +147,6 @@ def reel(w, h, pal):
     P.source(cr, "#ffffff")
     P.rounded(cr, 6, 6, w - 12, h - 12, 8)
     cr.fill()
-    for i, g in enumerate(("seven", "cherry", "bell")):
-        P.glyph(cr, g, w / 2, h * (i + 0.5) / 3, w * 0.55, "#d62828")
     for y0, y1 in ((6, 60), (h - 6, h - 60)):
         grad = P.cairo.LinearGradient(0, y0, 0, y1)
         grad.add_color_stop_rgba(0, 0, 0, 0, 0.35)
@@ -164,18 +157,28 @@ def reel(w, h, pal):
     return s
 
 
+# The reels stand behind the machine (reel r at x = 163 + 153 r, 140 wide, centred 110 points
+# under the frame's centre): its windows are holes.
+SLOT_WINDOWS = [(163 + 153 * r - 60 - 70, 195, 140, 400) for r in range(3)]
+
+
 def slot_frame(w, h, pal):
-    """The machine: a red cabinet with its three reel windows and a win line."""
+    """The machine: a red cabinet with its three reel windows cut out and a win line across them."""
     s, cr = P.canvas(w, h)
     P.panel_shape(cr, 2, 2, w - 4, h - 4, dict(pal, panel="#d62828", gold="#fcbf49", frame="#7b2d00"), radius=40)
-    P.source(cr, "#3a0e3f")
-    for i in range(3):
-        P.rounded(cr, 60 + i * 165, 80, 150, 440, 14)
+    for x, y, ww, hh in SLOT_WINDOWS:
+        P.source(cr, "#fcbf49")
+        P.rounded(cr, x - 6, y - 6, ww + 12, hh + 12, 16)
         cr.fill()
+    cr.set_operator(P.cairo.OPERATOR_CLEAR)
+    for x, y, ww, hh in SLOT_WINDOWS:
+        P.rounded(cr, x, y, ww, hh, 12)
+        cr.fill()
+    cr.set_operator(P.cairo.OPERATOR_OVER)
     cr.set_line_width(4)
-    P.source(cr, "#fcbf49")
-    cr.move_to(40, h / 2)
-    cr.line_to(w - 40, h / 2)
+    P.source(cr, "#fcbf49", 0.8)
+    cr.move_to(SLOT_WINDOWS[0][0] - 12, 400)
+    cr.line_to(SLOT_WINDOWS[-1][0] + 152, 400)
     cr.stroke()
     return s
 
@@ -322,21 +325,23 @@ COINS = [
     ("LuckyDial/coininfo6.png", 520, 50, "words", ("今天的次数用完了", "No plays left today")),
     ("LuckyDial/showinfo1.png", 300, 90, "button", ("免费抽奖", "Free play")),
     ("LuckyDial/showinfo1sel.png", 300, 90, "button", ("停", "Stop"), "accent"),
-    ("LuckyDial/showinfo2.png", 300, 90, "button", ("9金币抽奖", "Play: 9 coins")),
+    # the slot machine's info button shows these too: the price is on the info line
+    ("LuckyDial/showinfo2.png", 300, 90, "button", ("金币抽奖", "Play for coins")),
     ("LuckyDial/showinfo2sel.png", 300, 90, "button", ("停", "Stop"), "accent"),
     ("LuckyDial/showinfo3.png", 300, 90, "dark", ("金币不足", "Not enough coins")),
     ("LuckyDial/showinfo4.png", 300, 90, "dark", ("明天再来", "Come back tomorrow")),
     ("LuckyDial/CLDctb.png", 200, 50, "plate", "#000000", 0.4),
     ("LuckyDial/CLDrt.png", 80, 80, "round", "back", "main"),
     ("LuckyDial/CLDselfm.png", 136, 136, "draw", light_frame),
-    ("TigerMachine/ico_description.png", 640, 120, "note", ("三个相同的图案赢得金币", "Three of a kind wins coins")),
+    ("TigerMachine/ico_description.png", 640, 120, "note", ("每天第一次免费，之后每次27金币，每天最多10次",
+                                                            "The first spin a day is free, then 27 coins a spin")),
     ("TigerMachine/CTMfm.png", 600, 600, "draw", slot_frame),
     ("TigerMachine/ico_machine_str.png", 260, 60, "title", ("老虎机", "Slot machine")),
     ("TigerMachine/CTMcbg.png", 140, 420, "draw", reel),
-    ("TigerMachine/coininfo1.png", 520, 50, "words", ("今天还有3次免费机会", "3 free plays left today")),
-    ("TigerMachine/coininfo2.png", 520, 50, "words", ("每次9金币", "9 coins a play")),
-    ("TigerMachine/coininfo3.png", 520, 50, "words", ("金币不足9个", "Fewer than 9 coins")),
-    ("TigerMachine/coininfo4.png", 520, 50, "words", ("今天的次数用完了", "No plays left today")),
+    ("TigerMachine/coininfo1.png", 520, 50, "words", ("今天第一次免费", "The first spin today is free")),
+    ("TigerMachine/coininfo2.png", 520, 50, "words", ("每次27金币", "27 coins a spin")),
+    ("TigerMachine/coininfo3.png", 520, 50, "words", ("金币不足27个", "Fewer than 27 coins")),
+    ("TigerMachine/coininfo4.png", 520, 50, "words", ("今天的次数用完了", "No spins left today")),
     ("TigerMachine/CTMctb.png", 200, 50, "plate", "#000000", 0.4),
     ("TigerMachine/CTMrt.png", 80, 80, "round", "back", "main"),
     ("TigerMachine/CTMbt1.png", 90, 200, "draw", lever(False)),

@@ -144,7 +144,8 @@ PALETTES = {
                   light="#ffffff", back="#1f5f8b", gold="#f4c430", accent="#3fae49"),
     "netfly": dict(main="#ff7f2a", second="#2f80ed", panel="#eef4ff", frame="#1f3f7a", ink="#1d2b4f",
                    light="#ffffff", back="#163a6b", gold="#f4c430", accent="#27ae60"),
-    "blocks": dict(main="#f4a261", second="#2a9d8f", panel="#fbf6ee", frame="#3d405b", ink="#2b2d42",
+    # the block games write their numbers and texts in white: their panels are dark
+    "blocks": dict(main="#f4a261", second="#2a9d8f", panel="#2d3e5e", frame="#141b2d", ink="#f1faee",
                    light="#ffffff", back="#1b263b", gold="#f4c430", accent="#e76f51"),
     "pages": dict(main="#e4572e", second="#17a2b8", panel="#fff8ef", frame="#8a3b12", ink="#3b2314",
                   light="#ffffff", back="#27304a", gold="#f4c430", accent="#29a36a"),
