@@ -16,14 +16,6 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import pictures as P  # noqa: E402
 
 
-def glyph_on(name, colour):
-    def draw(w, h, pal):
-        s, cr = P.canvas(w, h)
-        P.glyph(cr, name, w / 2, h / 2, min(w, h) * 0.85, colour)
-        return s
-    return draw
-
-
 def star(size_colour):
     def draw(w, h, pal):
         s, cr = P.canvas(w, h)
@@ -90,13 +82,6 @@ def sparkle(k, frames):
         cr.set_source_rgba(1, 1, 0.85, 1 - 0.6 * t)
         cr.fill()
         return s
-    return draw
-
-
-def item(glyph_name, colour):
-    """A popping-game item icon: a round plate of the item's colour with its glyph."""
-    def draw(w, h, pal):
-        return P.round_button(w, h, glyph_name, colour)
     return draw
 
 
@@ -169,13 +154,6 @@ def rank_no(n):
     return draw
 
 
-def cursor(w, h, pal):
-    s, cr = P.canvas(w, h)
-    P.source(cr, "#2b2d42")
-    cr.paint()
-    return s
-
-
 def input_box(w, h, pal):
     return P.plate(w, h, "#ffffff", radius=h * 0.25)
 
@@ -190,7 +168,7 @@ GAME = [
     ("main/ico_add_cell.png", 100, 100, "draw", prop("plus", "#2a9d8f")),
     ("guide/ico_hand.png", 80, 100, "draw", hand),
     ("str/ico_smart_str.png", 300, 100, "words", ("聪明！", "Smart!"), "#ffd166"),
-    ("NewTTF/cursor.png", 4, 40, "draw", cursor),
+    ("NewTTF/cursor.png", 4, 40, "draw", P.text_cursor("#2b2d42")),
     ("cell/add1.png", 60, 60, "draw", cell_mark("plus", "#2a9d8f")),
     ("cell/del1.png", 40, 40, "draw", cell_mark("close", "#e76f51")),
     ("StartScene/CoinLayout.png", 200, 60, "draw", coin_plate),
@@ -208,11 +186,11 @@ GAME = [
     ("number_level.png", 560, 76, "digits", "0123456789", "#ffd166"),
     ("ico_remainder.png", 120, 60, "words", ("剩余", "Left")),
     # the block-popping game's items
-    ("item_ico_magic.png", 100, 100, "draw", item("star", "#9b5de5")),
-    ("item_ico_lucky.png", 100, 100, "draw", item("gift", "#e76f51")),
-    ("item_ico_refresh.png", 100, 100, "draw", item("shuffle", "#3a86c8")),
-    ("item_ico_undo.png", 100, 100, "draw", item("back", "#2a9d8f")),
-    ("item_ico_break.png", 100, 100, "draw", item("hammer", "#e63946")),
+    ("item_ico_magic.png", 100, 100, "round", "star", "#9b5de5"),
+    ("item_ico_lucky.png", 100, 100, "round", "gift", "#e76f51"),
+    ("item_ico_refresh.png", 100, 100, "round", "shuffle", "#3a86c8"),
+    ("item_ico_undo.png", 100, 100, "round", "back", "#2a9d8f"),
+    ("item_ico_break.png", 100, 100, "round", "hammer", "#e63946"),
 ] + [("cell/flower%d.png" % k, 200, 200, "draw", flower(k, 15)) for k in range(1, 16)] + [
     ("cell/%s.png" % c, 60, 60, "draw", sparkle(i, 10)) for i, c in enumerate("abcdefghij")]
 
@@ -252,7 +230,7 @@ DIALOGS = [
     ("rank/ico_input.png", 316, 66, "draw", input_box),
     ("rank/ico_btn_sure.png", 180, 70, "button", ("确定", "OK")),
     ("rank/ico_btn_cancel.png", 180, 70, "button", ("取消", "Cancel"), "second"),
-    ("rank/ico_cursor.png", 4, 40, "draw", cursor),
+    ("rank/ico_cursor.png", 4, 40, "draw", P.text_cursor("#2b2d42")),
     ("rank/ico_list_normal_bg.png", 620, 72, "plate", "#3d5a80"),
     ("rank/ico_list_hight_bg.png", 620, 72, "plate", "#b5838d"),
 ] + [("rank/ico_no_%d.png" % n, 50, 50, "draw", rank_no(n)) for n in (1, 2, 3)]

@@ -7,7 +7,6 @@ are tools/pictures.py's; words go to the "zh" and "en" folders, the rest to "pub
 
 Usage: tools/gen_chess_pictures.py [--check]   (--check: only compare with the files in res/)
 """
-import math
 import os
 import sys
 
@@ -104,42 +103,6 @@ def tick(w, h, pal):
     return s
 
 
-def win_frame(k, frames):
-    """The fight win effect: a star burst that grows and turns, with the word."""
-    def draw(w, h, pal, lang):
-        s, cr = P.canvas(w, h)
-        t = k / frames
-        cx, cy = w / 2, h / 2
-        for i in range(12):
-            a = i * P.TAU / 12 + t * P.TAU / 6
-            P.source(cr, "#f4c430", 0.25 + 0.5 * t)
-            cr.move_to(cx, cy)
-            cr.arc(cx, cy, h * (0.2 + 0.3 * t), a, a + P.TAU / 36)
-            cr.close_path()
-            cr.fill()
-        P.text(cr, ("胜利", "Victory")[P.LANGUAGES.index(lang)], cx, cy, h * (0.2 + 0.12 * t), "#ffffff",
-               w - 20, outline="#c0392b")
-        return s
-    return draw
-
-
-def hit(k, frames):
-    """A frame of the capture flash: rays that spread and fade."""
-    def draw(w, h, pal):
-        s, cr = P.canvas(w, h)
-        t = (k - 1) / frames
-        for i in range(8):
-            a = i * P.TAU / 8 + t
-            r0, r1 = w * (0.1 + 0.2 * t), w * (0.25 + 0.22 * t)
-            cr.move_to(w / 2 + r0 * math.cos(a), h / 2 + r0 * math.sin(a))
-            cr.line_to(w / 2 + r1 * math.cos(a), h / 2 + r1 * math.sin(a))
-        cr.set_line_width(5)
-        cr.set_source_rgba(1, 0.85, 0.2, 1 - 0.5 * t)
-        cr.stroke()
-        return s
-    return draw
-
-
 PIPS = {1: [(0, 0)], 2: [(-1, -1), (1, 1)], 3: [(-1, -1), (0, 0), (1, 1)],
         4: [(-1, -1), (1, -1), (-1, 1), (1, 1)], 5: [(-1, -1), (1, -1), (0, 0), (-1, 1), (1, 1)],
         6: [(-1, -1), (1, -1), (-1, 0), (1, 0), (-1, 1), (1, 1)]}
@@ -229,11 +192,11 @@ GAME = [
     ("MainScene/Pointer.png", 64, 40, "draw", pointer),
     ("MainScene/Skip.png", 160, 70, "button", ("跳过", "Skip"), "second"),
     ("MainScene/GuideBg.jpg", 720, 1280, "back", "#0e2a47"),
-    ("HitAnimition/001.png", 100, 100, "draw", hit(1, 5)),
-    ("HitAnimition/002.png", 100, 100, "draw", hit(2, 5)),
-    ("HitAnimition/003.png", 100, 100, "draw", hit(3, 5)),
-    ("HitAnimition/004.png", 100, 100, "draw", hit(4, 5)),
-    ("HitAnimition/005.png", 100, 100, "draw", hit(5, 5)),
+    ("HitAnimition/001.png", 100, 100, "draw", P.hit_frame(1, 5)),
+    ("HitAnimition/002.png", 100, 100, "draw", P.hit_frame(2, 5)),
+    ("HitAnimition/003.png", 100, 100, "draw", P.hit_frame(3, 5)),
+    ("HitAnimition/004.png", 100, 100, "draw", P.hit_frame(4, 5)),
+    ("HitAnimition/005.png", 100, 100, "draw", P.hit_frame(5, 5)),
     ("MainScene/RemoveTip0.png", 500, 90, "note", ("请选择要移除的玩家", "Choose the players to remove")),
     ("MainScene/RemoveTip1.png", 500, 90, "note", ("至少保留一名真人玩家", "Keep at least one human player")),
     ("MainScene/RemoveTip2.png", 500, 90, "note", ("至少保留两名玩家", "Keep at least two players")),
@@ -325,7 +288,7 @@ FIGHT = [
     ("fightfly_all/Fight_AddOne.png", 420, 110, "note", ("掷出6点，再掷一次", "A six: roll again")),
     ("fightfly_all/Fight_Wufaqifei.png", 420, 110, "note", ("无法起飞", "Cannot take off")),
     ("fightfly_all/go.png", 120, 60, "button", ("出发", "Go"), "accent"),
-] + [("fightfly_all/Fight_Win/Fight_Win_%d.png" % k, 300, 200, "drawlang", win_frame(k, 12)) for k in range(1, 13)]
+] + [("fightfly_all/Fight_Win/Fight_Win_%d.png" % k, 300, 200, "drawlang", P.win_frame(k, 12)) for k in range(1, 13)]
 
 
 def main():

@@ -18,14 +18,6 @@ G = "NetFlyGameLayer/"
 COLOURS = P.SEAT_COLOURS
 
 
-def glyph_on(name, colour=None, scale=0.85):
-    def draw(w, h, pal):
-        s, cr = P.canvas(w, h)
-        P.glyph(cr, name, w / 2, h / 2, min(w, h) * scale, colour or pal["light"])
-        return s
-    return draw
-
-
 def head(kind, n):
     """A default head: a boy or a girl, each number in a background colour of its own."""
     backs = ("#cfe3f7", "#ffe5b4", "#d8f3dc", "#e9d8fd", "#ffd6d6")
@@ -161,39 +153,6 @@ def blast(k, frames):
     return draw
 
 
-def hit(k, frames):
-    def draw(w, h, pal):
-        s, cr = P.canvas(w, h)
-        t = k / frames
-        for i in range(8):
-            a = i * P.TAU / 8 + t
-            r0, r1 = w * 0.1 + w * 0.2 * t, w * 0.25 + w * 0.22 * t
-            cr.move_to(w / 2 + r0 * math.cos(a), h / 2 + r0 * math.sin(a))
-            cr.line_to(w / 2 + r1 * math.cos(a), h / 2 + r1 * math.sin(a))
-        cr.set_line_width(5)
-        cr.set_source_rgba(1, 0.85, 0.2, 1 - 0.5 * t)
-        cr.stroke()
-        return s
-    return draw
-
-
-def win_frame(k, frames):
-    def draw(w, h, pal, lang):
-        s, cr = P.canvas(w, h)
-        t = k / frames
-        for i in range(12):
-            a = i * P.TAU / 12 + t * P.TAU / 6
-            P.source(cr, "#f4c430", 0.25 + 0.5 * t)
-            cr.move_to(w / 2, h / 2)
-            cr.arc(w / 2, h / 2, h * (0.2 + 0.3 * t), a, a + P.TAU / 36)
-            cr.close_path()
-            cr.fill()
-        P.text(cr, ("胜利", "Victory")[P.LANGUAGES.index(lang)], w / 2, h / 2, h * (0.2 + 0.12 * t), "#ffffff",
-               w - 20, outline="#c0392b")
-        return s
-    return draw
-
-
 def rolling_die(k, frames, body, pip):
     """A frame of a dice skin's roll: the die turning, its pips blurred into a spin."""
     def draw(w, h, pal):
@@ -222,19 +181,6 @@ def roll_effect(k):
         cr.stroke()
         return s
     return draw
-
-
-def spinner(w, h, pal):
-    s, cr = P.canvas(w, h)
-    for i in range(12):
-        a = i * P.TAU / 12
-        cr.set_line_width(max(3, w / 14))
-        cr.set_line_cap(1)
-        cr.set_source_rgba(1, 1, 1, 0.2 + 0.8 * i / 12)
-        cr.move_to(w / 2 + w * 0.22 * math.cos(a), h / 2 + h * 0.22 * math.sin(a))
-        cr.line_to(w / 2 + w * 0.4 * math.cos(a), h / 2 + h * 0.4 * math.sin(a))
-        cr.stroke()
-    return s
 
 
 def check_box(ticked):
@@ -327,14 +273,6 @@ def buy_bottom(w, h, pal):
     return s
 
 
-def cursor(w, h, pal):
-    s, cr = P.canvas(w, h)
-    P.source(cr, "#1d2b4f")
-    cr.rectangle(0, 0, w, h)
-    cr.fill()
-    return s
-
-
 def red_circle(w, h, pal):
     s, cr = P.canvas(w, h)
     P.source(cr, "#e63946")
@@ -383,7 +321,7 @@ def server_bar(w, h, pal):
 
 LOGIN = [
     ("common/back.png", 80, 80, "round", "back", "main"),
-    ("common/process.png", 96, 96, "draw", spinner),
+    ("common/process.png", 96, 96, "draw", P.spinner),
     (G + "Bg2.png", 720, 1280, "back", "back"),
     ("NetFlyLoginLayer/logo.png", 480, 240, "drawlang", logo),
     ("NetFlyLoginLayer/close.png", 70, 70, "round", "close", "main"),
@@ -413,14 +351,14 @@ LOGIN = [
     ("RealNameCertification/img_bg.png", 600, 560, "panel", ("实名认证", "Real-name check")),
     ("RealNameCertification/btn_close.png", 200, 80, "button", ("关闭", "Close"), "second"),
     ("RealNameCertification/btn_submit.png", 200, 80, "button", ("提交", "Submit")),
-    ("RealNameCertification/img_cursor.png", 3, 36, "draw", cursor),
+    ("RealNameCertification/img_cursor.png", 3, 36, "draw", P.text_cursor("#1d2b4f")),
     ("pointsFordiamond/img_bg.png", 640, 760, "panel", ("积分换钻石", "Points for diamonds")),
     ("pointsFordiamond/btn_close.png", 70, 70, "round", "close", "main"),
     ("pointsFordiamond/btn_earn.png", 240, 80, "button", ("赚积分", "Earn points"), "accent"),
     ("pointsFordiamond/btn_exchange.png", 150, 70, "button", ("兑换", "Exchange")),
     ("pointsFordiamond/img_diamond.png", 60, 60, "icon", "diamond"),
     ("pointsFordiamond/img_note_bg.png", 560, 400, "plate", "#ffffff"),
-    ("pointsFordiamond/img_wait.png", 48, 48, "draw", spinner),
+    ("pointsFordiamond/img_wait.png", 48, 48, "draw", P.spinner),
 ]
 
 LOBBY = [
@@ -500,8 +438,8 @@ MATCH = [
     for c in range(4) for k in range(10)] + [
     (G + "MiaoZhun/MiaoZhun_%d.png" % i, 80, 80, "draw", aim(i - 1, 9)) for i in range(1, 10)] + [
     (G + "FlyBomb/FlyBomb_%d.png" % i, 120, 120, "draw", blast(i - 1, 7)) for i in range(1, 8)] + [
-    (G + "HitAnimition/00%d.png" % i, 100, 100, "draw", hit(i - 1, 5)) for i in range(1, 6)] + [
-    (G + "Fight_Win/Fight_Win_%d.png" % i, 240, 120, "drawlang", win_frame(i, 12)) for i in range(1, 13)]
+    (G + "HitAnimition/00%d.png" % i, 100, 100, "draw", P.hit_frame(i, 5)) for i in range(1, 6)] + [
+    (G + "Fight_Win/Fight_Win_%d.png" % i, 240, 120, "drawlang", P.win_frame(i, 12)) for i in range(1, 13)]
 
 DICE_SKINS = (("#ffe08a", "#7a4a00"), ("#bde0fe", "#023e8a"), ("#ffb3c1", "#9d0208"), ("#caffbf", "#1b4332"))
 ANIMATIONS = [("diceAnimation/%d/dice_anim_%d.png" % (k, i), 120, 120, "draw", rolling_die(i, n, *DICE_SKINS[k - 1]))

@@ -20,26 +20,6 @@ DIAL_PRIZES = (1, 5, 10, 20, 50)
 SLOT_SYMBOLS = ("cherry", "lemon", "bell", "bar", "seven")
 
 
-def spinner(w, h, pal):
-    s, cr = P.canvas(w, h)
-    for i in range(12):
-        a = i * P.TAU / 12
-        cr.set_line_width(max(3, w / 14))
-        cr.set_line_cap(1)
-        cr.set_source_rgba(1, 1, 1, 0.2 + 0.8 * i / 12)
-        cr.move_to(w / 2 + w * 0.22 * math.cos(a), h / 2 + h * 0.22 * math.sin(a))
-        cr.line_to(w / 2 + w * 0.4 * math.cos(a), h / 2 + h * 0.4 * math.sin(a))
-        cr.stroke()
-    return s
-
-
-def cursor(w, h, pal):
-    s, cr = P.canvas(w, h)
-    P.source(cr, "#3b2314")
-    cr.paint()
-    return s
-
-
 def line(w, h, pal):
     s, cr = P.canvas(w, h)
     cr.set_source_rgba(1, 1, 1, 0.35)
@@ -51,12 +31,6 @@ def task_row(glyph_name, words, colour, dark=False):
     """An earn-coins task: a wide button with the task's glyph and its words."""
     def draw(w, h, pal, lang):
         return P.button(w, h, P.pick(words, lang), colour, size=40, dark=dark, glyph_name=glyph_name)
-    return draw
-
-
-def share_target(glyph_name, colour):
-    def draw(w, h, pal):
-        return P.round_button(w, h, glyph_name, colour)
     return draw
 
 
@@ -228,7 +202,7 @@ PAGES = [
     ("update_levels/title.png", 400, 80, "title", ("新关卡", "New levels")),
     ("update_levels/now.png", 200, 80, "button", ("立即更新", "Update now")),
     ("update_levels/later.png", 200, 80, "button", ("以后再说", "Later"), "second"),
-    ("update_levels/process.png", 100, 100, "draw", spinner),
+    ("update_levels/process.png", 100, 100, "draw", P.spinner),
     ("update_levels/success.png", 300, 120, "note", ("更新成功", "Updated")),
     ("update_levels/fail.png", 300, 120, "note", ("更新失败", "Update failed")),
     ("update_info/bg.png", 600, 520, "panel", ("更新", "Update")),
@@ -241,7 +215,7 @@ PAGES = [
     ("ranking/ico_newName.png", 300, 50, "words", ("输入新名字", "Enter a new name"), "ink"),
     ("ranking/ico_sure.png", 180, 70, "button", ("确定", "OK")),
     ("ranking/ico_cancel.png", 180, 70, "button", ("取消", "Cancel"), "second"),
-    ("ranking/ico_cursor.png", 4, 40, "draw", cursor),
+    ("ranking/ico_cursor.png", 4, 40, "draw", P.text_cursor("#3b2314")),
     ("ranking/ico_list_item_bg.png", 660, 90, "plate", "#fff8ef"),
     ("ranking/ico_list_myItem_bg.png", 660, 90, "plate", "#ffe8a3"),
     ("Back.png", 100, 80, "round", "back", "main"),
@@ -268,11 +242,11 @@ PAGES = [
     ("GainCoinScene/InputOk.png", 180, 70, "button", ("确定", "OK")),
     ("ShareScene/Frame.png", 680, 1000, "panel", ("分享得金币", "Share for coins")),
     ("ShareScene/FrameBox.png", 680, 1000, "panel", None),
-    ("ShareScene/WeiXin.png", 120, 120, "draw", share_target("wechat", "#2bb24c")),
-    ("ShareScene/QQ.png", 120, 120, "draw", share_target("qq", "#1e90ff")),
-    ("ShareScene/FriendsCircle.png", 120, 120, "draw", share_target("friends", "#2bb24c")),
-    ("ShareScene/QQZone.png", 120, 120, "draw", share_target("star", "#f4c430")),
-    ("ShareScene/SinaMicroBlog.png", 120, 120, "draw", share_target("share", "#e63946")),
+    ("ShareScene/WeiXin.png", 120, 120, "round", "wechat", "#2bb24c"),
+    ("ShareScene/QQ.png", 120, 120, "round", "qq", "#1e90ff"),
+    ("ShareScene/FriendsCircle.png", 120, 120, "round", "friends", "#2bb24c"),
+    ("ShareScene/QQZone.png", 120, 120, "round", "star", "#f4c430"),
+    ("ShareScene/SinaMicroBlog.png", 120, 120, "round", "share", "#e63946"),
     ("ShareScene/Numbers.png", 190, 26, "digits", "0123456789", "#fcbf49"),
     ("ShareScene/Coin.png", 40, 40, "icon", "coin"),
     ("ShareScene/GainCoin.png", 160, 70, "button", ("领取", "Collect")),
@@ -286,7 +260,7 @@ PAGES = [
     ("CashGift/gift_bg2.png", 460, 80, "draw", input_bg),
     ("CashGift/gift_bg3.png", 520, 60, "plate", "#fff3d6"),
     ("CashGift/gift_title.png", 300, 70, "title", ("礼包码", "Gift code")),
-    ("CashGift/cursor.png", 4, 40, "draw", cursor),
+    ("CashGift/cursor.png", 4, 40, "draw", P.text_cursor("#3b2314")),
     ("CashGift/CGLbtok.png", 200, 90, "button", ("领取", "Collect")),
     ("CashGift/CGLbtno.png", 200, 90, "button", ("取消", "Cancel"), "second"),
     ("MoreExciting/Bg.jpg", 720, 1280, "back", "back"),

@@ -977,6 +977,68 @@ def draw_panel(width, height, fill, rows, font_size, border=True, transparent_ro
     return s
 
 
+# ---- drawers shared by the tables' "draw" rows: fn(w, h, pal) -> surface ----
+
+def spinner(w, h, pal=None):
+    """A waiting wheel: twelve spokes fading round."""
+    s, cr = canvas(w, h)
+    for i in range(12):
+        a = i * TAU / 12
+        cr.set_line_width(max(3, w / 14))
+        cr.set_line_cap(cairo.LINE_CAP_ROUND)
+        cr.set_source_rgba(1, 1, 1, 0.2 + 0.8 * i / 12)
+        cr.move_to(w / 2 + w * 0.22 * math.cos(a), h / 2 + h * 0.22 * math.sin(a))
+        cr.line_to(w / 2 + w * 0.4 * math.cos(a), h / 2 + h * 0.4 * math.sin(a))
+        cr.stroke()
+    return s
+
+
+def text_cursor(colour):
+    """A text field's cursor: a bar of the colour."""
+    def draw(w, h, pal):
+        s, cr = canvas(w, h)
+        source(cr, colour)
+        cr.paint()
+        return s
+    return draw
+
+
+def hit_frame(k, frames):
+    """Frame k (1..frames) of the capture flash: rays that spread and fade."""
+    def draw(w, h, pal):
+        s, cr = canvas(w, h)
+        t = (k - 1) / frames
+        for i in range(8):
+            a = i * TAU / 8 + t
+            r0, r1 = w * (0.1 + 0.2 * t), w * (0.25 + 0.22 * t)
+            cr.move_to(w / 2 + r0 * math.cos(a), h / 2 + r0 * math.sin(a))
+            cr.line_to(w / 2 + r1 * math.cos(a), h / 2 + r1 * math.sin(a))
+        cr.set_line_width(5)
+        cr.set_source_rgba(1, 0.85, 0.2, 1 - 0.5 * t)
+        cr.stroke()
+        return s
+    return draw
+
+
+def win_frame(k, frames):
+    """Frame k (1..frames) of the fight win effect: a turning star burst that grows behind the
+    word (drawn per language: a "drawlang" row)."""
+    def draw(w, h, pal, lang):
+        s, cr = canvas(w, h)
+        t = k / frames
+        for i in range(12):
+            a = i * TAU / 12 + t * TAU / 6
+            source(cr, "#f4c430", 0.25 + 0.5 * t)
+            cr.move_to(w / 2, h / 2)
+            cr.arc(w / 2, h / 2, h * (0.2 + 0.3 * t), a, a + TAU / 36)
+            cr.close_path()
+            cr.fill()
+        text(cr, ("胜利", "Victory")[LANGUAGES.index(lang)], w / 2, h / 2, h * (0.2 + 0.12 * t), "#ffffff",
+             w - 20, outline="#c0392b")
+        return s
+    return draw
+
+
 # ---- tables: one row a picture, (name, width, height, kind, what) ----
 #
 # Kinds and what they take:
