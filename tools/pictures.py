@@ -55,7 +55,10 @@ def image_of(surface):
     return Image.frombuffer("RGBA", (w, h), bytes(surface.get_data()), "raw", "BGRa", surface.get_stride(), 1)
 
 
-def png_bytes(surface):
+def png_bytes(surface, reduce=False):
+    """PNG bytes: an exact palette when the picture has at most 256 colours; with reduce, a
+    picture of more colours is brought down to a palette of 256 too (drawn shapes and words lose
+    nothing one can see, and the file is half the size)."""
     im = image_of(surface)
     colours = im.getcolors(256)
     out = io.BytesIO()
@@ -71,6 +74,8 @@ def png_bytes(surface):
             p.save(out, "PNG", compress_level=9, transparency=alphas)
         else:
             p.save(out, "PNG", compress_level=9)
+    elif reduce:
+        im.quantize(256, method=Image.Quantize.FASTOCTREE, dither=Image.Dither.NONE).save(out, "PNG", compress_level=9)
     else:
         im.save(out, "PNG", compress_level=9)
     return out.getvalue()
@@ -78,21 +83,22 @@ def png_bytes(surface):
 
 def jpeg_bytes(surface):
     out = io.BytesIO()
-    image_of(surface).convert("RGB").save(out, "JPEG", quality=88, optimize=False, progressive=False,
-                                          subsampling=0)
+    image_of(surface).convert("RGB").save(out, "JPEG", quality=80, optimize=False, progressive=False,
+                                          subsampling=2)
     return out.getvalue()
 
 
-def encode(path, surface):
-    return jpeg_bytes(surface) if path.endswith(".jpg") else png_bytes(surface)
+def encode(path, surface, reduce=False):
+    return jpeg_bytes(surface) if path.endswith(".jpg") else png_bytes(surface, reduce)
 
 
 class Output:
     """Writes files under res/ or, checking, collects the names of those that differ."""
 
-    def __init__(self, check, tool):
+    def __init__(self, check, tool, reduce=False):
         self.check = check
         self.tool = tool
+        self.reduce = reduce
         self.stale = []
         self.count = 0
 
@@ -119,7 +125,7 @@ class Output:
             f.write(data)
 
     def put(self, path, surface):
-        self.put_bytes(path, encode(path, surface))
+        self.put_bytes(path, encode(path, surface, self.reduce))
 
     def finish(self):
         if self.stale:
@@ -1132,7 +1138,7 @@ def write_table(out, rows, pal, base, pub="pub"):
 def run_tables(tool, families):
     """The main of a table tool: families is a list of (rows, palette name, base folder[, pub
     folder])."""
-    out = Output(checking(), tool)
+    out = Output(checking(), tool, reduce=True)
     for rows, pal, base, *pub in families:
         write_table(out, rows, PALETTES[pal], base, *pub)
     out.finish()
