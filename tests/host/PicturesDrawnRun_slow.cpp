@@ -49,6 +49,12 @@ std::vector<support::HostProcessResult> runSideBySide(const std::vector<std::fun
     return results;
 }
 
+// The sanitizer builds run the host without the Java part, and the app does not start then.
+bool appStartsHere() {
+    support::TempDir dir("app-starts");
+    return !support::ranWithoutJava(support::runHostProcess({"--headless", "--frames", "1", "--writable", dir.path()}));
+}
+
 std::vector<std::string> registeredScenes() {
     const support::HostProcessResult listed = support::runHostProcess({"--list-scenes"});
     std::vector<std::string> scenes;
@@ -61,6 +67,7 @@ std::vector<std::string> registeredScenes() {
 }
 
 TEST(PicturesDrawn, EveryRegisteredSceneOpensWithoutAPlaceholder) {
+    if (!appStartsHere()) GTEST_SKIP() << "the app does not start without its Java part";
     const std::vector<std::string> scenes = registeredScenes();
     ASSERT_GT(scenes.size(), 20u);
     support::TempDir dir("scenes-drawn");
@@ -75,7 +82,6 @@ TEST(PicturesDrawn, EveryRegisteredSceneOpensWithoutAPlaceholder) {
     const std::vector<support::HostProcessResult> results = runSideBySide(runs);
     for (size_t i = 0; i < scenes.size(); ++i) {
         SCOPED_TRACE(scenes[i]);
-        if (support::ranWithoutJava(results[i])) GTEST_SKIP() << "the app does not start without its Java part";
         EXPECT_EQ(results[i].status, 0) << results[i].output;
         EXPECT_EQ(placeholderLines(results[i].output), "");
     }
@@ -122,6 +128,7 @@ std::string dispatcherConfig(const std::string& path, uint16_t port) {
 }
 
 TEST(PicturesDrawn, EveryHostScriptPlaysToItsEndWithoutAPlaceholder) {
+    if (!appStartsHere()) GTEST_SKIP() << "the app does not start without its Java part";
     support::TempDir dir("scripts-drawn");
     std::vector<std::string> names;
     std::vector<std::function<support::HostProcessResult()>> runs;
@@ -166,7 +173,6 @@ TEST(PicturesDrawn, EveryHostScriptPlaysToItsEndWithoutAPlaceholder) {
     const std::vector<support::HostProcessResult> results = runSideBySide(runs);
     for (size_t i = 0; i < results.size(); ++i) {
         SCOPED_TRACE(names[i]);
-        if (support::ranWithoutJava(results[i])) GTEST_SKIP() << "the app does not start without its Java part";
         EXPECT_EQ(results[i].status, 0) << results[i].output;
         EXPECT_EQ(placeholderLines(results[i].output), "");
     }
