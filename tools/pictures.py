@@ -127,6 +127,17 @@ class Output:
     def put(self, path, surface):
         self.put_bytes(path, encode(path, surface, self.reduce))
 
+    def absent(self, path):
+        """A file that must not be there (a picture that moved between pub and the language
+        folders): removed, or when checking, reported."""
+        path = path if os.path.isabs(path) else os.path.join(RES, path)
+        if not os.path.exists(path):
+            return
+        if self.check:
+            self.stale.append(os.path.relpath(path, RES) + " (to go)")
+        else:
+            os.remove(path)
+
     def finish(self):
         if self.stale:
             shown = ", ".join(self.stale[:20]) + (" ..." if len(self.stale) > 20 else "")
@@ -1131,8 +1142,11 @@ def write_table(out, rows, pal, base, pub="pub"):
         if has_words(row):
             for lang in LANGUAGES:
                 out.put(os.path.join(base, lang, name), render(row, pal, lang))
+            out.absent(os.path.join(base, pub, name))
         else:
             out.put(os.path.join(base, pub, name), render(row, pal, None))
+            for lang in LANGUAGES:
+                out.absent(os.path.join(base, lang, name))
 
 
 def run_tables(tool, families):
