@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "EngineInput.h"
 #include "FrameStats.h"
@@ -154,6 +155,28 @@ private:
     cairo_surface_t* m_surface = nullptr;
 };
 
+// The script's own host options come first, so that the command line's win.
+bool applyScriptHostArgs(const Script& script, int argc, char** argv, HostOptions* o, std::string* error) {
+    if (script.hostArgs.empty()) return true;
+    std::vector<std::string> args = {argv[0]};
+    args.insert(args.end(), script.hostArgs.begin(), script.hostArgs.end());
+    HostOptions fromScript;
+    std::vector<char*> cargs;
+    for (std::string& a : args) cargs.push_back(&a[0]);
+    if (!parseHostOptions(static_cast<int>(cargs.size()), cargs.data(), &fromScript, error)) return false;
+    if (!fromScript.scriptFile.empty() || fromScript.help || fromScript.listScenes) {
+        *error = "a script's host options name no script, --help nor --list-scenes";
+        return false;
+    }
+    for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
+    cargs.clear();
+    for (std::string& a : args) cargs.push_back(&a[0]);
+    HostOptions merged;
+    if (!parseHostOptions(static_cast<int>(cargs.size()), cargs.data(), &merged, error)) return false;
+    *o = merged;
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -167,6 +190,17 @@ int main(int argc, char** argv) {
         fputs(hostUsage(), stdout);
         return kOk;
     }
+    Script script;
+    if (!o.scriptFile.empty()) {
+        if (!loadScript(o.scriptFile, &script, &error)) {
+            hostLog("%s", error.c_str());
+            return kUsage;
+        }
+        if (!applyScriptHostArgs(script, argc, argv, &o, &error)) {
+            fprintf(stderr, "host: %s: %s\n", o.scriptFile.c_str(), error.c_str());
+            return kUsage;
+        }
+    }
     if (o.listScenes) {
         for (const std::string& name : ns_common::RegisteredSceneNames()) printf("%s\n", name.c_str());
         return kOk;
@@ -178,11 +212,6 @@ int main(int argc, char** argv) {
             return kUsage;
         }
         ns_common::SetFirstSceneName(o.scene);
-    }
-    Script script;
-    if (!o.scriptFile.empty() && !loadScript(o.scriptFile, &script, &error)) {
-        hostLog("%s", error.c_str());
-        return kUsage;
     }
     if (!o.configFile.empty()) {
         std::error_code ec;

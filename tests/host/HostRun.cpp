@@ -203,6 +203,14 @@ const ScriptCase kScriptCases[] = {
     {"a repeat until needs its text", "repeat 2 until\nwait 0.1\nend\n", 2},
     {"a wait for a log line that never comes gives up without failing", "wait-log 0.2 never logged\n", 0},
     {"a wait for a log line needs seconds and a text", "wait-log 5\n", 2},
+    {"typed text reaches the text field that has the keyboard",
+     "tap 360 160\ntype 飞行棋 gift 42\nexpect-log gallery: typed \"飞行棋 gift 42\"\n", 0},
+    {"typing with no text field open fails the run", "type lost\n", 1},
+    {"type needs a text", "type\n", 2},
+    {"a line logged before the last input is not new", "tap 360 400\nwait 0.1\ntap 120 400\n"
+     "expect-log gallery: button tapped\nexpect-new-log gallery: button tapped\n", 1},
+    {"a line logged after the last input is new", "tap 120 400\ntap 360 400\nwait 0.1\n"
+     "expect-new-log gallery: button tapped\n", 0},
 };
 
 // "a tap on the button reaches it" -> ATapOnTheButtonReachesIt
@@ -306,6 +314,32 @@ TEST_F(HostRun, OneLocaleComesFromTheLanguageOptionOrTheJavaPartsProperties) {
         HostResult r = runHeadless("", c.args);
         EXPECT_EQ(r.status, 0) << r.output;
         EXPECT_NE(r.output.find(c.line), std::string::npos) << c.line << "\n" << r.output;
+    }
+}
+
+TEST_F(HostRun, AScriptsOwnHostOptionsPlayItAndTheCommandLineWins) {
+    const struct {
+        const char* what;
+        const char* script;
+        std::vector<std::string> args;
+        int status;
+        const char* frames;  // the run's end line, when it runs
+    } cases[] = {
+        {"the script's limit stops the run", "# A script.\n# host: --frames 3\nwait 1\n", {}, 0, "host: 3 frames"},
+        {"the command line's limit wins", "# host: --frames 3\nwait 1\n", {"--frames", "5"}, 0, "host: 5 frames"},
+        {"after the first command it is a comment", "wait 0.1\n# host: --frames 3\ntap 120 400\n", {}, 0,
+         "host: 6 frames"},
+        {"a script cannot name another script", "# host: --script other.txt\nwait 1\n", {}, 2, nullptr},
+        {"an unknown option is refused", "# host: --what\nwait 1\n", {}, 2, nullptr},
+    };
+    for (const auto& c : cases) {
+        HostResult r = runHeadless(c.script, c.args);
+        EXPECT_EQ(r.status, c.status) << c.what << "\n" << r.output;
+        if (c.frames) {
+            EXPECT_NE(r.output.find(c.frames), std::string::npos) << c.what << "\n" << r.output;
+        } else {
+            EXPECT_EQ(r.output.find("gallery: launched"), std::string::npos) << c.what << "\n" << r.output;
+        }
     }
 }
 
