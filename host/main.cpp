@@ -4,6 +4,7 @@
 // window closes, the app ends the director, a limit is reached or, without a window, the script
 // is done.
 #include <cairo.h>
+#include <signal.h>
 #include <stdlib.h>
 
 #include <chrono>
@@ -155,6 +156,22 @@ private:
     cairo_surface_t* m_surface = nullptr;
 };
 
+volatile sig_atomic_t g_stopSignal = 0;
+
+void onStopSignal(int signal) { g_stopSignal = signal; }
+
+// Ctrl-C and a plain kill end the frame loop, so the app ends as when its window closes. Installed
+// after the Java VM starts, whose own handlers would only run its shutdown hooks; a SIGINT that
+// was ignored at start (a job in the background) stays ignored.
+void endOnStopSignals() {
+    struct sigaction action = {};
+    action.sa_handler = onStopSignal;
+    sigemptyset(&action.sa_mask);
+    struct sigaction before = {};
+    sigaction(SIGTERM, &action, nullptr);
+    if (sigaction(SIGINT, nullptr, &before) == 0 && before.sa_handler != SIG_IGN) sigaction(SIGINT, &action, nullptr);
+}
+
 // The script's own host options come first, so that the command line's win.
 bool applyScriptHostArgs(const Script& script, int argc, char** argv, HostOptions* o, std::string* error) {
     if (script.hostArgs.empty()) return true;
@@ -243,6 +260,7 @@ int main(int argc, char** argv) {
     for (const auto& kv : script.settings) engine::UserDefault::getInstance()->setStringForKey(kv.first.c_str(), kv.second);
 
     startJava(o, locale, resourceRoot);
+    endOnStopSignals();
 
     EngineInput input;
     std::unique_ptr<HostWindow> window;
@@ -285,6 +303,10 @@ int main(int argc, char** argv) {
     double elapsed = 0;
     long long clockMs = 0;  // app time the clock has been moved on by
     while (true) {
+        if (g_stopSignal) {
+            hostLog("stopped by signal %d", static_cast<int>(g_stopSignal));
+            break;
+        }
         if (window && !window->pump()) {
             hostLog("window closed");
             break;
