@@ -355,5 +355,7 @@ int main(int argc, char** argv) {
     CFileRD::FlushAll();
     hostLog("%llu frames, %.2f s of app time%s", frames, elapsed,
             runner.failed() ? ", the script's checks failed" : "");
+    // Stopped from outside, the run did not end as it was meant to: the shell's status for the signal.
+    if (g_stopSignal) return 128 + static_cast<int>(g_stopSignal);
     return runner.failed() ? kFailed : kOk;
 }

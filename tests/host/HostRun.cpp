@@ -343,6 +343,39 @@ TEST_F(HostRun, AScriptsOwnHostOptionsPlayItAndTheCommandLineWins) {
     }
 }
 
+TEST_F(HostRun, ASigtermEndsTheRunAsAStopNotAsTheScriptsEnd) {
+    const std::string out = dir + "/stopped.txt";
+    const std::string script = writeScript("wait-log 600 never logged\n");
+    const std::vector<std::string> argv = {hostBinary(), "--headless", "--gallery", "--writable", dir + "/writable",
+                                           "--script", script};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    pid_t pid = -1;
+    ASSERT_EQ(posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    auto output = [&] {
+        std::ifstream in(out);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    // The process, not the engine, is waited for: until its frame loop runs.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (output().find("gallery: launched") == std::string::npos && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    kill(pid, SIGTERM);
+    int wstatus = 0;
+    ASSERT_EQ(waitpid(pid, &wstatus, 0), pid);
+    ASSERT_TRUE(WIFEXITED(wstatus)) << output();
+    EXPECT_EQ(WEXITSTATUS(wstatus), 128 + SIGTERM) << "a stopped run is not a finished one\n" << output();
+    EXPECT_NE(output().find("host: stopped by signal 15"), std::string::npos) << output();
+}
+
 TEST_F(HostRun, BadCommandLinesAreRefusedBeforeTheAppStarts) {
     const std::vector<std::string> cases[] = {
         {"--config", dir + "/no-such-file"},
