@@ -3,9 +3,12 @@
 #include <cairo.h>
 #include <cctype>
 #include <fontconfig/fontconfig.h>
+#include <functional>
+#include <list>
 #include <map>
 #include <pango/pangocairo.h>
 #include <set>
+#include <unordered_map>
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -16,18 +19,61 @@ namespace {
 
 const char* kFallbackFamilies = "DejaVu Sans,WenQuanYi Micro Hei";
 
+// Laid-out texts are kept by text and style, most recent first, so a label costs its layout once
+// and not every frame; the oldest go when there are more than this many.
+const size_t kMaxLayouts = 2048;
+
+struct LayoutKey {
+    std::string text;
+    std::string fontName;
+    float fontSize;
+    float width;
+    TextHAlignment hAlign;
+    bool operator==(const LayoutKey& o) const {
+        return fontSize == o.fontSize && width == o.width && hAlign == o.hAlign && text == o.text &&
+               fontName == o.fontName;
+    }
+};
+
+struct LayoutKeyHash {
+    size_t operator()(const LayoutKey& k) const {
+        size_t h = std::hash<std::string>()(k.text);
+        h = h * 31 + std::hash<std::string>()(k.fontName);
+        h = h * 31 + std::hash<float>()(k.fontSize);
+        h = h * 31 + std::hash<float>()(k.width);
+        return h * 31 + static_cast<size_t>(k.hAlign);
+    }
+};
+
+struct CachedLayout {
+    LayoutKey key;
+    PangoLayout* layout;
+    Size extent;
+};
+
 struct Fonts {
     PangoFontMap* map = nullptr;
-    PangoContext* measuring = nullptr;
+    // One context measures and draws every text: a context per drawing made the font map keep
+    // fonts for each, without bound.
+    PangoContext* context = nullptr;
     std::map<std::string, std::string> familyByFile;  // full path -> family
     std::set<std::string> loggedMissing;
+    std::list<CachedLayout> layouts;  // most recent first
+    std::unordered_map<LayoutKey, std::list<CachedLayout>::iterator, LayoutKeyHash> layoutByKey;
 
     void reset() {
-        if (measuring) g_object_unref(measuring);
+        dropLayouts();
+        if (context) g_object_unref(context);
         if (map) g_object_unref(map);
         map = pango_cairo_font_map_new();
-        measuring = pango_font_map_create_context(map);
-        applyOptions(measuring);
+        context = pango_font_map_create_context(map);
+        applyOptions(context);
+    }
+
+    void dropLayouts() {
+        for (CachedLayout& c : layouts) g_object_unref(c.layout);
+        layouts.clear();
+        layoutByKey.clear();
     }
 
     // Unhinted metrics keep a text's size the same at every scale, so a label measured at the
@@ -101,9 +147,8 @@ std::string validUtf8(const std::string& text) {
     return out;
 }
 
-void configure(PangoLayout* layout, const std::string& text, const TextStyle& style) {
+void configure(PangoLayout* layout, const std::string& text, const TextStyle& style, const std::string& families) {
     PangoFontDescription* desc = pango_font_description_new();
-    std::string families = TextLayout::familiesFor(style.fontName);
     pango_font_description_set_family(desc, families.c_str());
     float size = style.fontSize > 0 ? style.fontSize : 12.f;
     pango_font_description_set_absolute_size(desc, double(size) * PANGO_SCALE);
@@ -129,6 +174,30 @@ Size logicalSize(PangoLayout* layout) {
     return Size(float(logical.width) / PANGO_SCALE, float(logical.height) / PANGO_SCALE);
 }
 
+// The text laid out in the one context, from the cache or made now.
+const CachedLayout& layoutFor(const std::string& text, const TextStyle& style) {
+    Fonts& f = fonts();
+    LayoutKey key{text, style.fontName, style.fontSize, style.dimensions.width > 0 ? style.dimensions.width : 0.f,
+                  style.hAlign};
+    auto found = f.layoutByKey.find(key);
+    if (found != f.layoutByKey.end()) {
+        f.layouts.splice(f.layouts.begin(), f.layouts, found->second);
+        return *found->second;
+    }
+    // Before the layout is made: a font file seen for the first time resets the font map.
+    const std::string families = TextLayout::familiesFor(style.fontName);
+    PangoLayout* layout = pango_layout_new(f.context);
+    configure(layout, text, style, families);
+    f.layouts.push_front(CachedLayout{key, layout, logicalSize(layout)});
+    f.layoutByKey[key] = f.layouts.begin();
+    if (f.layouts.size() > kMaxLayouts) {
+        g_object_unref(f.layouts.back().layout);
+        f.layoutByKey.erase(f.layouts.back().key);
+        f.layouts.pop_back();
+    }
+    return f.layouts.front();
+}
+
 }  // namespace
 
 std::string TextLayout::familiesFor(const std::string& fontName) {
@@ -144,11 +213,7 @@ std::string TextLayout::familiesFor(const std::string& fontName) {
 }
 
 Size TextLayout::measureText(const std::string& text, const TextStyle& style) {
-    PangoLayout* layout = pango_layout_new(fonts().measuring);
-    configure(layout, text, style);
-    Size size = logicalSize(layout);
-    g_object_unref(layout);
-    return size;
+    return layoutFor(text, style).extent;
 }
 
 Size TextLayout::measure(const std::string& text, const TextStyle& style) {
@@ -161,12 +226,9 @@ Size TextLayout::measure(const std::string& text, const TextStyle& style) {
 void TextLayout::draw(cairo_t* cr, const std::string& text, const TextStyle& style, const Size& box,
                       const Color4F& color) {
     if (text.empty() || color.a <= 0.f) return;
-    PangoContext* context = pango_font_map_create_context(fonts().map);
-    Fonts::applyOptions(context);
-    pango_cairo_update_context(cr, context);
-    PangoLayout* layout = pango_layout_new(context);
-    configure(layout, text, style);
-    Size extent = logicalSize(layout);
+    const CachedLayout& cached = layoutFor(text, style);
+    PangoLayout* layout = cached.layout;
+    const Size extent = cached.extent;
     float y = 0.f;
     if (style.vAlign == TextVAlignment::CENTER) y = (box.height - extent.height) * 0.5f;
     else if (style.vAlign == TextVAlignment::BOTTOM) y = box.height - extent.height;
@@ -185,8 +247,6 @@ void TextLayout::draw(cairo_t* cr, const std::string& text, const TextStyle& sty
     cairo_move_to(cr, x, y);
     pango_cairo_show_layout(cr, layout);
     cairo_restore(cr);
-    g_object_unref(layout);
-    g_object_unref(context);
 }
 
 }  // namespace engine
