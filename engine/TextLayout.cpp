@@ -1,7 +1,9 @@
 #include "engine/TextLayout.h"
 
 #include <cairo.h>
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <fontconfig/fontconfig.h>
 #include <functional>
 #include <list>
@@ -49,6 +51,7 @@ struct CachedLayout {
     LayoutKey key;
     PangoLayout* layout;
     Size extent;
+    unsigned long long serial;  // never reused, so what is kept of a layout names it safely
 };
 
 struct Fonts {
@@ -188,7 +191,8 @@ const CachedLayout& layoutFor(const std::string& text, const TextStyle& style) {
     const std::string families = TextLayout::familiesFor(style.fontName);
     PangoLayout* layout = pango_layout_new(f.context);
     configure(layout, text, style, families);
-    f.layouts.push_front(CachedLayout{key, layout, logicalSize(layout)});
+    static unsigned long long serials = 0;
+    f.layouts.push_front(CachedLayout{key, layout, logicalSize(layout), ++serials});
     f.layoutByKey[key] = f.layouts.begin();
     if (f.layouts.size() > kMaxLayouts) {
         g_object_unref(f.layouts.back().layout);
@@ -223,6 +227,122 @@ Size TextLayout::measure(const std::string& text, const TextStyle& style) {
     return size;
 }
 
+namespace {
+
+// A laid-out text rendered once as a mask at one device scale, so that a frame paints a small
+// surface instead of running every glyph through the rasteriser again. The colour is applied when
+// painting, so fades and tints share one mask. The oldest go past a total of kMaxMaskBytes.
+const size_t kMaxMaskBytes = 32u << 20;
+const double kMaxMaskPixels = 4.0 * 1024 * 1024;  // larger texts are drawn directly
+
+struct MaskKey {
+    unsigned long long layout;
+    double sx, sy, x, y, clipW, clipH;
+    bool operator==(const MaskKey& o) const {
+        return layout == o.layout && sx == o.sx && sy == o.sy && x == o.x && y == o.y && clipW == o.clipW &&
+               clipH == o.clipH;
+    }
+};
+struct MaskKeyHash {
+    size_t operator()(const MaskKey& k) const {
+        size_t h = std::hash<unsigned long long>()(k.layout);
+        for (double d : {k.sx, k.sy, k.x, k.y, k.clipW, k.clipH}) h = h * 31 + std::hash<double>()(d);
+        return h;
+    }
+};
+struct CachedMask {
+    MaskKey key;
+    cairo_surface_t* surface;  // A8, device pixels
+    double left, top;          // its corner in the text's user space
+    size_t bytes;
+};
+struct Masks {
+    std::list<CachedMask> order;  // most recent first
+    std::unordered_map<MaskKey, std::list<CachedMask>::iterator, MaskKeyHash> byKey;
+    size_t bytes = 0;
+
+    void dropOldest() {
+        cairo_surface_destroy(order.back().surface);
+        bytes -= order.back().bytes;
+        byKey.erase(order.back().key);
+        order.pop_back();
+    }
+};
+Masks& masks() {
+    static Masks* m = new Masks;  // lives until the process ends
+    return *m;
+}
+
+// Scales kept to a few digits, so a scale computed two ways meets one mask.
+double quantize(double v) { return std::round(v * 4096.0) / 4096.0; }
+
+void drawDirect(cairo_t* cr, PangoLayout* layout, float x, float y, const TextStyle& style, const Size& box,
+                const Color4F& color) {
+    cairo_save(cr);
+    if (style.dimensions.height > 0) {
+        cairo_rectangle(cr, 0, 0, box.width, box.height);
+        cairo_clip(cr);
+    }
+    cairo_set_source_rgba(cr, color.r, color.g, color.b, color.a);
+    cairo_move_to(cr, x, y);
+    pango_cairo_show_layout(cr, layout);
+    cairo_restore(cr);
+}
+
+// The mask of the layout at the CTM's scale, made when missing; null when it cannot be cached.
+const CachedMask* maskFor(const CachedLayout& cached, float x, float y, const TextStyle& style, const Size& box,
+                          double sx, double sy) {
+    Masks& m = masks();
+    PangoLayout* layout = cached.layout;
+    const bool clipped = style.dimensions.height > 0;
+    MaskKey key{cached.serial, sx, sy, x, y, clipped ? box.width : -1.0, clipped ? box.height : -1.0};
+    auto found = m.byKey.find(key);
+    if (found != m.byKey.end()) {
+        m.order.splice(m.order.begin(), m.order, found->second);
+        return &*found->second;
+    }
+    PangoRectangle ink, logical;
+    pango_layout_get_extents(layout, &ink, &logical);
+    double left = x + double(ink.x) / PANGO_SCALE, top = y + double(ink.y) / PANGO_SCALE;
+    double right = left + double(ink.width) / PANGO_SCALE, bottom = top + double(ink.height) / PANGO_SCALE;
+    if (clipped) {
+        left = std::max(left, 0.0);
+        top = std::max(top, 0.0);
+        right = std::min(right, double(box.width));
+        bottom = std::min(bottom, double(box.height));
+    }
+    // One pixel of room on each side for antialiased edges.
+    left -= 1.0 / sx;
+    top -= 1.0 / sy;
+    const double w = std::ceil((right - left) * sx) + 1, h = std::ceil((bottom - top) * sy) + 1;
+    if (!(w > 0 && h > 0) || w * h > kMaxMaskPixels) return nullptr;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, int(w), int(h));
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    cairo_t* mc = cairo_create(surface);
+    cairo_scale(mc, sx, sy);
+    cairo_translate(mc, -left, -top);
+    if (clipped) {
+        cairo_rectangle(mc, 0, 0, box.width, box.height);
+        cairo_clip(mc);
+    }
+    cairo_set_source_rgba(mc, 0, 0, 0, 1);
+    cairo_move_to(mc, x, y);
+    pango_cairo_show_layout(mc, layout);
+    cairo_destroy(mc);
+    cairo_surface_flush(surface);
+    const size_t bytes = size_t(cairo_image_surface_get_stride(surface)) * size_t(h);
+    m.order.push_front(CachedMask{key, surface, left, top, bytes});
+    m.byKey[key] = m.order.begin();
+    m.bytes += bytes;
+    while (m.bytes > kMaxMaskBytes && m.order.size() > 1) m.dropOldest();
+    return &m.order.front();
+}
+
+}  // namespace
+
 void TextLayout::draw(cairo_t* cr, const std::string& text, const TextStyle& style, const Size& box,
                       const Color4F& color) {
     if (text.empty() || color.a <= 0.f) return;
@@ -238,14 +358,22 @@ void TextLayout::draw(cairo_t* cr, const std::string& text, const TextStyle& sty
         if (style.hAlign == TextHAlignment::CENTER) x = (box.width - extent.width) * 0.5f;
         else if (style.hAlign == TextHAlignment::RIGHT) x = box.width - extent.width;
     }
-    cairo_save(cr);
-    if (style.dimensions.height > 0) {
-        cairo_rectangle(cr, 0, 0, box.width, box.height);
-        cairo_clip(cr);
+    // Upright and unmirrored text comes from its mask; turned or mirrored text is drawn as it is.
+    cairo_matrix_t ctm;
+    cairo_get_matrix(cr, &ctm);
+    const CachedMask* mask = nullptr;
+    if (ctm.xy == 0 && ctm.yx == 0 && ctm.xx > 0 && ctm.yy > 0)
+        mask = maskFor(cached, x, y, style, box, quantize(ctm.xx), quantize(ctm.yy));
+    if (!mask) {
+        drawDirect(cr, layout, x, y, style, box, color);
+        return;
     }
+    double dx = mask->left, dy = mask->top;
+    cairo_user_to_device(cr, &dx, &dy);
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
     cairo_set_source_rgba(cr, color.r, color.g, color.b, color.a);
-    cairo_move_to(cr, x, y);
-    pango_cairo_show_layout(cr, layout);
+    cairo_mask_surface(cr, mask->surface, std::round(dx), std::round(dy));
     cairo_restore(cr);
 }
 
