@@ -131,16 +131,24 @@ void countersOf(benchmark::State& state, const std::string& line, const std::str
     }
 }
 
+// Runs the host once an iteration, timing each run; false (the benchmark skipped) when one fails.
+bool runTimed(benchmark::State& state, const std::vector<std::string>& args, Run* run) {
+    for (auto _ : state) {
+        *run = runHost(args);
+        if (!run->ok) {
+            state.SkipWithError("the host run failed");
+            return false;
+        }
+        state.SetIterationTime(run->totalMs / 1000);
+    }
+    return true;
+}
+
 void BM_ClassicMidGameFrames(benchmark::State& state) {
     Run run;
-    for (auto _ : state) {
-        run = runHost({"--headless", "--seed", "7", "--script", sourceDir() + "/tests/flychess/host_classic_midgame.txt"});
-        if (!run.ok) {
-            state.SkipWithError("the host run failed");
-            return;
-        }
-        state.SetIterationTime(run.totalMs / 1000);
-    }
+    if (!runTimed(state, {"--headless", "--seed", "7", "--script", sourceDir() + "/tests/flychess/host_classic_midgame.txt"},
+                  &run))
+        return;
     countersOf(state, run.statsLine, "update", "update");
     countersOf(state, run.statsLine, "draw", "draw");
     // The game screen's frames after it was built: the script's play.
@@ -183,34 +191,21 @@ const GameScript kGameScripts[] = {
 };
 
 void BM_GameScriptFrames(benchmark::State& state, const GameScript& game) {
+    std::vector<std::string> args = {"--headless", "--seed", std::to_string(game.seed), "--script",
+                                     sourceDir() + "/" + game.script};
+    if (*game.scene) args.insert(args.end(), {"--scene", game.scene});
     Run run;
-    for (auto _ : state) {
-        std::vector<std::string> args = {"--headless", "--seed", std::to_string(game.seed), "--script",
-                                         sourceDir() + "/" + game.script};
-        if (*game.scene) args.insert(args.end(), {"--scene", game.scene});
-        run = runHost(args);
-        if (!run.ok) {
-            state.SkipWithError("the host run failed");
-            return;
-        }
-        state.SetIterationTime(run.totalMs / 1000);
-    }
+    if (!runTimed(state, args, &run)) return;
     countersOf(state, run.statsLine, "frames, update", "play_update");
     countersOf(state, run.statsLine, "draw", "draw");
 }
 
 // A screen left running for many frames: drawing's cost and the memory it keeps.
 void BM_ScreenLongRun(benchmark::State& state, const char* scene) {
-    const long frames = state.range(0);
     Run run;
-    for (auto _ : state) {
-        run = runHost({"--headless", "--seed", "7", "--scene", scene, "--frames", std::to_string(frames)});
-        if (!run.ok) {
-            state.SkipWithError("the host run failed");
-            return;
-        }
-        state.SetIterationTime(run.totalMs / 1000);
-    }
+    if (!runTimed(state, {"--headless", "--seed", "7", "--scene", scene, "--frames", std::to_string(state.range(0))},
+                  &run))
+        return;
     countersOf(state, run.statsLine, "draw", "draw");
     state.counters["max_rss_mb"] = static_cast<double>(run.maxRssKb) / 1024;
 }

@@ -456,6 +456,21 @@ Value readValue(const char* key) {
     return it->second;
 }
 
+// Under the mutex: queues a unit; true when there is no writer and the caller commits it.
+bool queueUnit(Store& s, Unit unit) {
+    s.pending.push_back(std::move(unit));
+    ensureWriter(s);
+    return !s.writerRunning;
+}
+
+// After unlocking, so that the writer does not wake only to wait for the lock.
+void handOver(Store& s, bool commitNow) {
+    if (commitNow)
+        commitQueued(s);
+    else
+        s.wake.notify_one();
+}
+
 // Changes memory at once and queues the change (in the open group, if any).
 void change(const char* key, bool erase, Value v) {
     if (!key) return;
@@ -477,15 +492,9 @@ void change(const char* key, bool erase, Value v) {
             s.group.push_back(std::move(c));
             return;
         }
-        s.pending.push_back(Unit{std::move(c)});
-        ensureWriter(s);
-        commitNow = !s.writerRunning;
+        commitNow = queueUnit(s, Unit{std::move(c)});
     }
-    // Told after unlocking, so the writer does not wake only to wait for the lock.
-    if (commitNow)
-        commitQueued(s);
-    else
-        s.wake.notify_one();
+    handOver(s, commitNow);
 }
 
 Value makeValue(int type, int sqlType) {
@@ -676,15 +685,10 @@ bool UserDefault::writeTogether(const std::function<void()>& writes) {
         if (s.openCount != openCount || s.groupDepth == 0) return false;
         if (--s.groupDepth > 0) return true;
         if (s.group.empty()) return true;
-        s.pending.push_back(std::move(s.group));
+        commitNow = queueUnit(s, std::move(s.group));
         s.group.clear();
-        ensureWriter(s);
-        commitNow = !s.writerRunning;
     }
-    if (commitNow)
-        commitQueued(s);
-    else
-        s.wake.notify_one();
+    handOver(s, commitNow);
     return true;
 }
 
