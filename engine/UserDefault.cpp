@@ -87,6 +87,7 @@ struct Store {
     bool writerRunning = false;
     bool stopWriter = false;
     bool exiting = false;  // after the process's exit began, setters commit themselves
+    bool lostChanges = false;  // under the db lock: a commit failed since sync last asked
 };
 
 void forkPrepare();
@@ -263,9 +264,11 @@ bool applyChange(sqlite3* db, sqlite3_stmt* put, sqlite3_stmt* del, const Change
     return false;
 }
 
-// Commits the units in order, each whole; the caller holds the db lock.
-void commitUnits(sqlite3* db, std::deque<Unit>& units) {
-    if (!db || units.empty()) return;
+// Commits the units in order, each whole (a unit with a change that fails is rolled back whole);
+// the caller holds the db lock. False when some change was not stored.
+bool commitUnits(sqlite3* db, std::deque<Unit>& units) {
+    if (units.empty()) return true;
+    if (!db) return false;
     sqlite3_stmt* put = nullptr;
     sqlite3_stmt* del = nullptr;
     if (sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO data(key, type, value) VALUES(?1, ?2, ?3)", -1, &put,
@@ -275,30 +278,35 @@ void commitUnits(sqlite3* db, std::deque<Unit>& units) {
         sqlite3_finalize(put);
         sqlite3_finalize(del);
         units.clear();
-        return;
+        return false;
     }
     const bool together = units.size() > kUnitsApart;
+    bool allStored = true;
     size_t next = 0;
     while (next < units.size()) {
         const size_t last = together ? units.size() : next + 1;
         if (!exec(db, "BEGIN IMMEDIATE")) {
             log("UserDefault: cannot start a transaction: %s", sqlite3_errmsg(db));
+            allStored = false;
             break;
         }
-        for (size_t u = next; u < last; ++u)
-            for (const Change& c : units[u]) applyChange(db, put, del, c);
-        if (!exec(db, "COMMIT")) {
+        bool applied = true;
+        for (size_t u = next; u < last && applied; ++u)
+            for (const Change& c : units[u]) applied = applied && applyChange(db, put, del, c);
+        if (!applied || !exec(db, "COMMIT")) {
             log("UserDefault: %zu changes were not stored: %s", last - next, sqlite3_errmsg(db));
             exec(db, "ROLLBACK");
+            allStored = false;
         }
         next = last;
     }
     sqlite3_finalize(put);
     sqlite3_finalize(del);
     units.clear();
+    return allStored;
 }
 
-// Commits what is queued on the calling thread.
+// Commits what is queued on the calling thread; a change that is not stored is marked for sync.
 void commitQueued(Store& s) {
     std::lock_guard<std::mutex> db(s.db);
     std::deque<Unit> units;
@@ -308,7 +316,7 @@ void commitQueued(Store& s) {
         units.swap(s.pending);
         conn = s.conn;
     }
-    commitUnits(conn, units);
+    if (!commitUnits(conn, units)) s.lostChanges = true;
 }
 
 void* writerLoop(void*) {
@@ -380,7 +388,7 @@ void closeLocked(Store& s) {
     if (s.conn) {
         std::deque<Unit> units;
         units.swap(s.pending);
-        commitUnits(s.conn, units);
+        if (!commitUnits(s.conn, units)) s.lostChanges = true;
         sqlite3_close(s.conn);
         s.conn = nullptr;
     }
@@ -708,7 +716,10 @@ bool UserDefault::sync() {
     commitQueued(s);
     // Folded into the main file, so that the file left behind holds every value by itself.
     std::lock_guard<std::mutex> db(s.db);
-    return s.conn && exec(s.conn, "PRAGMA wal_checkpoint(PASSIVE)");
+    if (s.conn) exec(s.conn, "PRAGMA wal_checkpoint(PASSIVE)");
+    const bool stored = !s.lostChanges;
+    s.lostChanges = false;
+    return stored;
 }
 
 void UserDefault::setFilePath(const std::string& path) {

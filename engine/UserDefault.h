@@ -42,7 +42,8 @@ public:
     void flush();
     // Commits every change made so far on the calling thread and returns once it is on disk:
     // the app's end, going to the background, and a worker that must have a value stored before
-    // it tells a peer. Never on the main thread in play. False when there is no store.
+    // it tells a peer. Never on the main thread in play. False when there is no store or a change
+    // made since the last sync could not be stored.
     bool sync();
 
     // The store's file (in the writable folder unless set). Tests point it at a temporary folder;
