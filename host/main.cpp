@@ -348,7 +348,7 @@ int main(int argc, char** argv) {
     if (director->isEnded()) hostLog("the app ended the director");
     // Printed before the app's end, so that a watcher can time the exit from this line.
     if (o.frameStats) hostLog("frame stats: %s", stats.summary().c_str());
-    engine::UserDefault::getInstance()->flush();
+    engine::UserDefault::getInstance()->sync();
     CFileRD::FlushAll();
     hostLog("%llu frames, %.2f s of app time%s", frames, elapsed,
             runner.failed() ? ", the script's checks failed" : "");
