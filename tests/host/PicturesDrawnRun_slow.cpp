@@ -3,7 +3,9 @@
 // The runs are independent processes, so they go side by side.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -61,7 +63,8 @@ std::vector<std::string> registeredScenes() {
     std::istringstream in(listed.output);
     std::string line;
     while (std::getline(in, line))
-        if (!line.empty() && line.find(' ') == std::string::npos && line.find(':') == std::string::npos)
+        // Only names: a sanitizer's report may follow the list in the same output.
+        if (!line.empty() && std::all_of(line.begin(), line.end(), [](unsigned char c) { return std::isalnum(c) || c == '_'; }))
             scenes.push_back(line);
     return scenes;
 }
