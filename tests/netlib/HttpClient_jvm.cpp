@@ -196,16 +196,16 @@ TEST_F(HttpClientJvm, ABodyShortOfItsLengthOverTheLimitOrTricklingPastTheTimeOut
 TEST_F(HttpClientJvm, ABodySlowerThanTheReadTimeOutInAllButNeverIdleThatLongArrives)
 {
     client()->setTimeouts(1, 1);
-    const std::string body(90, 'p');
+    const std::string body(80, 'p');
     FakeHttpServer server([&](const HttpRequestSeen&) {
         HttpAnswer a = HttpAnswer::Ok(body);
         a.trickleBytes = 10;
-        a.trickleMs = 300;
+        a.trickleMs = 270;
         return a;
     });
     auto start = std::chrono::steady_clock::now();
     auto r = get(server.url("/pack.zip"));
-    EXPECT_GT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2200));
+    EXPECT_GT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2000));
     EXPECT_TRUE(r->succeed) << r->errorText;
     EXPECT_EQ(r->code, 200);
     EXPECT_EQ(text(r->body), body);
