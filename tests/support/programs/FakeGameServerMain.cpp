@@ -12,12 +12,13 @@
 // sets the answer to the state query; "refuse-logins" refuses every login and "silent-all"
 // makes the server answer nothing. With --match a room entry seats the client at a desk with
 // three computer seats that plays whole matches (dice from --seed); --near-end starts every
-// match with three planes of each colour home and the fourth a few cells short, for a short
-// match; --drop-at-turn drops every link at that turn of each match and closes new ones for
-// --away-ms, as a server that restarts; with --fault it first does one fault to the stream: half
-// (half a frame, then 6 s of silence), split (a frame in two halves 1 s apart), garbage (256
-// bytes), length (a length of 2^31), drip (a frame a byte a second) or burst (10,000 copies of a
-// turn message). The program runs until interrupted.
+// match close to its end (classic and Ludo: three planes of each colour home and the fourth a
+// few cells short; fight: every plane on the ring near enemies); --drop-at-turn drops every link
+// at that turn of each match and closes new ones for --away-ms, as a server that restarts; with
+// --fault it first does one fault to the stream: half (half a frame, then 6 s of silence), split
+// (a frame in two halves 1 s apart), garbage (256 bytes), length (a length of 2^31), drip (a
+// frame a byte a second) or burst (10,000 copies of a turn message). The program runs until
+// interrupted.
 #include <signal.h>
 
 #include <cstdint>
@@ -138,9 +139,7 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; i += 2) {
         const std::string key = argv[i];
         if (key == "--near-end") {
-            match.preset = true;
-            for (int c = 0; c < 4; ++c)
-                for (int p = 0; p < 4; ++p) match.positions[c][p] = p < 3 ? 57 : static_cast<uint8_t>(47 + c);
+            match.nearEnd = true;
             --i;
             continue;
         }
