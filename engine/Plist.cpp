@@ -7,6 +7,7 @@
 #include <tinyxml2.h>
 
 #include "engine/FileUtils.h"
+#include "engine/Log.h"
 
 namespace engine {
 
@@ -117,6 +118,11 @@ std::string PlistValue::asString(const std::string& fallback) const {
     switch (m_type) {
         case Type::STRING: return m_string;
         case Type::INTEGER: {
+            // Compared in double first: 1e40 or 2^63 would make the conversion undefined.
+            if (!(m_number >= -9223372036854775808.0 && m_number < 9223372036854775808.0)) {
+                log("plist: the integer %g is out of range", m_number);
+                return fallback;
+            }
             char buf[32];
             snprintf(buf, sizeof buf, "%lld", static_cast<long long>(m_number));
             return buf;

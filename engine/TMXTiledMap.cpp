@@ -190,9 +190,16 @@ int TMXProperty::asInt(int fallback) const {
     long long v = 0;
     if (parseLong(m_text.c_str(), &v) && v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
         return static_cast<int>(v);
-    const float f = asFloat(std::numeric_limits<float>::quiet_NaN());
-    if (std::isfinite(f) && f >= float(std::numeric_limits<int>::min()) && f <= float(std::numeric_limits<int>::max()))
-        return static_cast<int>(f);
+    // A number with a fraction or an exponent is compared in double before it is converted: in
+    // float, 2147483647 and 2147483648 are one value and the conversion of it undefined.
+    const char* text = m_text.c_str();
+    char* end = nullptr;
+    errno = 0;
+    const double d = strtod(text, &end);
+    if (end == text || *end || errno != 0 || !std::isfinite(d)) return fallback;
+    if (d >= double(std::numeric_limits<int>::min()) && d <= double(std::numeric_limits<int>::max()))
+        return static_cast<int>(d);
+    log("tile property %s is out of an int's range", text);
     return fallback;
 }
 
@@ -269,14 +276,20 @@ struct MapReader {
     std::string what;    // for the log
     std::vector<TMXTilesetInfo>* tilesets;
     std::map<uint32_t, TMXProperties>* tileProperties;
+    struct PendingProperties {
+        uint32_t firstGid = 0;
+        std::map<uint32_t, TMXProperties> byGid;
+    };
+    std::vector<PendingProperties> properties;  // per tileset, until every tileset is read
 
     bool fail(const std::string& why) const {
         log("tile map %s: %s", what.c_str(), why.c_str());
         return false;
     }
 
-    // An embedded tileset, or the root of an external one, with the first id from the map.
-    bool readTileset(const tinyxml2::XMLElement* ts, uint32_t firstGid) {
+    // An embedded tileset, or the root of an external one, with the first id from the map; folder
+    // is the one its picture is named from.
+    bool readTileset(const tinyxml2::XMLElement* ts, uint32_t firstGid, const std::string& tilesetFolder) {
         TMXTilesetInfo info;
         info.name = attr(ts, "name");
         info.firstGid = firstGid;
@@ -294,34 +307,82 @@ struct MapReader {
             if (id > maxId) maxId = id;
         }
         if (count < 0) {
-            // Older files: the count follows from the picture, or from the tiles listed.
+            // Without a count it follows from the picture: the size the file states, else the
+            // size in the picture's own header.
             const tinyxml2::XMLElement* image = ts->FirstChildElement("image");
             long long iw = 0, ih = 0;
-            if (image && tw > 0 && th > 0 && intAttribute(image, "width", 0, 1 << 20, 0, &iw) &&
-                intAttribute(image, "height", 0, 1 << 20, 0, &ih) && iw > 0 && ih > 0) {
+            if (image && (!intAttribute(image, "width", 0, 1 << 20, 0, &iw) ||
+                          !intAttribute(image, "height", 0, 1 << 20, 0, &ih)))
+                return fail("a tileset picture with bad sizes");
+            if (image && (iw <= 0 || ih <= 0)) pictureSize(tilesetFolder, attr(image, "source"), &iw, &ih);
+            if (image && tw > 0 && th > 0 && iw > 0 && ih > 0) {
                 const long long cols = (iw - 2 * margin + spacing) / (tw + spacing);
                 const long long rows = (ih - 2 * margin + spacing) / (th + spacing);
                 count = cols > 0 && rows > 0 ? cols * rows : 0;
             } else {
-                count = maxId + 1;
+                info.unbounded = true;
             }
         }
-        if (maxId >= count) return fail("a tile id past its tileset");
-        if (static_cast<long long>(firstGid) + count > (1LL << 28)) return fail("a tileset past the largest tile id");
-        info.tileCount = static_cast<uint32_t>(count);
+        if (!info.unbounded) {
+            if (maxId >= count) return fail("a tile id past its tileset");
+            if (static_cast<long long>(firstGid) + count > (1LL << 28)) return fail("a tileset past the largest tile id");
+            info.tileCount = static_cast<uint32_t>(count);
+        }
+        for (const TMXTilesetInfo& other : *tilesets)
+            if (other.firstGid == firstGid) return fail("two tilesets with one first id");
+        PendingProperties pending;
+        pending.firstGid = firstGid;
         for (const tinyxml2::XMLElement* tile = ts->FirstChildElement("tile"); tile;
              tile = tile->NextSiblingElement("tile")) {
             TMXProperties props = readProperties(tile);
             if (props.empty()) continue;
             const uint32_t id = static_cast<uint32_t>(tile->Int64Attribute("id"));
-            (*tileProperties)[firstGid + id] = std::move(props);
+            pending.byGid[firstGid + id] = std::move(props);
         }
-        for (const TMXTilesetInfo& other : *tilesets) {
-            const bool apart = firstGid + info.tileCount <= other.firstGid || other.firstGid + other.tileCount <= firstGid;
-            if (!apart && info.tileCount && other.tileCount) return fail("tilesets whose ids overlap");
-        }
+        properties.push_back(std::move(pending));
         tilesets->push_back(info);
         return true;
+    }
+
+    // The width and height in a PNG picture's header; nothing when the picture is not there or
+    // is not a PNG.
+    static void pictureSize(const std::string& tilesetFolder, const std::string& source, long long* w, long long* h) {
+        if (source.empty()) return;
+        const std::string path = source[0] == '/' ? source : tilesetFolder + source;
+        FileUtils* files = FileUtils::getInstance();
+        // A picture is read only when it is a plain file of a sane size.
+        const long size = files->getFileSize(path);
+        if (size < 24 || size > (64L << 20)) return;
+        const std::vector<unsigned char> data = files->getDataFromFile(path);
+        static const unsigned char kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+        if (data.size() < 24 || memcmp(data.data(), kPng, 8) != 0 || memcmp(data.data() + 12, "IHDR", 4) != 0) return;
+        auto be32 = [&data](size_t at) {
+            return (long long)data[at] << 24 | (long long)data[at + 1] << 16 | (long long)data[at + 2] << 8 |
+                   (long long)data[at + 3];
+        };
+        const long long pw = be32(16), ph = be32(20);
+        if (pw < 1 || ph < 1 || pw > (1 << 20) || ph > (1 << 20)) return;
+        *w = pw;
+        *h = ph;
+    }
+
+    // A tile's properties belong to the tileset that owns its id; a tileset's ids that reach into
+    // the next tileset's are never shown, and neither are their properties.
+    void storeProperties() {
+        for (PendingProperties& pending : properties)
+            for (auto& entry : pending.byGid) {
+                const TMXTilesetInfo* owner = ownerOf(entry.first);
+                if (owner && owner->firstGid == pending.firstGid) (*tileProperties)[entry.first] = std::move(entry.second);
+            }
+        properties.clear();
+    }
+
+    // The tileset with the largest first id not above gid, as map editors assign them.
+    const TMXTilesetInfo* ownerOf(uint32_t gid) const {
+        const TMXTilesetInfo* owner = nullptr;
+        for (const TMXTilesetInfo& ts : *tilesets)
+            if (ts.firstGid <= gid && (!owner || ts.firstGid > owner->firstGid)) owner = &ts;
+        return owner;
     }
 
     bool readTilesetElement(const tinyxml2::XMLElement* ts) {
@@ -329,7 +390,7 @@ struct MapReader {
         if (!intAttribute(ts, "firstgid", 1, (1LL << 28) - 1, 0, &first) || first < 1)
             return fail("a tileset without a first id");
         const char* source = ts->Attribute("source");
-        if (!source) return readTileset(ts, static_cast<uint32_t>(first));
+        if (!source) return readTileset(ts, static_cast<uint32_t>(first), folder);
         std::string path = source;
         if (path.empty()) return fail("an external tileset without a name");
         if (path[0] != '/') path = folder + path;
@@ -340,14 +401,15 @@ struct MapReader {
             return fail("the external tileset " + std::string(source) + " is not XML");
         const tinyxml2::XMLElement* root = doc.FirstChildElement("tileset");
         if (!root) return fail("the external tileset " + std::string(source) + " holds no tileset");
-        return readTileset(root, static_cast<uint32_t>(first));
+        const size_t slash = path.find_last_of('/');
+        return readTileset(root, static_cast<uint32_t>(first),
+                           slash == std::string::npos ? std::string() : path.substr(0, slash + 1));
     }
 
     bool idKnown(uint32_t gid) const {
         if (gid == 0) return true;
-        for (const TMXTilesetInfo& ts : *tilesets)
-            if (gid >= ts.firstGid && gid - ts.firstGid < ts.tileCount) return true;
-        return false;
+        const TMXTilesetInfo* owner = ownerOf(gid);
+        return owner && (owner->unbounded || gid - owner->firstGid < owner->tileCount);
     }
 
     bool readData(const tinyxml2::XMLElement* data, long long count, std::vector<uint32_t>* gids) {
@@ -454,6 +516,7 @@ bool TMXTiledMap::init(const std::string& tmxText, const std::string& resourcePa
 
     for (const tinyxml2::XMLElement* ts = map->FirstChildElement("tileset"); ts; ts = ts->NextSiblingElement("tileset"))
         if (!reader.readTilesetElement(ts)) return false;
+    reader.storeProperties();
 
     // Layers in file order, those inside groups too; tinyxml2 bounds the nesting depth.
     std::vector<const tinyxml2::XMLElement*> pending;

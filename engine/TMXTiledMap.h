@@ -74,6 +74,9 @@ struct TMXTilesetInfo {
     std::string name;
     uint32_t firstGid = 0;
     uint32_t tileCount = 0;
+    // Neither the file nor its picture tell the count: every id from firstGid up to the next
+    // tileset's belongs to it.
+    bool unbounded = false;
     Size tileSize;
 };
 

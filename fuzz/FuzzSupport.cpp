@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 
@@ -29,15 +30,28 @@ PeerState& peerState() {
     return state;
 }
 
+void removeWritable() {
+    std::error_code ignored;
+    std::filesystem::remove_all(g_writable, ignored);
+}
+
 }  // namespace
 
 void SetUp() {
     static bool done = false;
     if (done) return;
     done = true;
-    char pattern[] = "/tmp/game-fuzz-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    g_writable = std::string(made ? made : "/tmp") + "/";
+    // Under TMPDIR, so that a run can put it on a tmpfs: the record files sync and rename on
+    // every input, which on a disk is most of a run's time.
+    const char* tmp = getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/game-fuzz-XXXXXX";
+    const char* made = mkdtemp(&pattern[0]);
+    if (!made) {
+        std::fprintf(stderr, "fuzz: no writable folder under %s\n", pattern.c_str());
+        std::abort();
+    }
+    g_writable = std::string(made) + "/";
+    std::atexit(removeWritable);
     engine::Log::setEcho(getenv("FUZZ_LOG") != nullptr);
     engine::FileUtils* files = engine::FileUtils::getInstance();
     const char* res = getenv("GAME_RES_ROOT");

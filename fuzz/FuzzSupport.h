@@ -1,7 +1,9 @@
 #pragma once
-// What the fuzz targets share: a private writable folder, the packaged resources, a quiet log and
-// short network time-outs; inputs written as files or record files; and one loopback peer that
-// answers every request with the current input, framed or as raw bytes on the wire.
+// What the fuzz targets share: a private writable folder under TMPDIR (removed at exit), the
+// packaged resources, a quiet log and short network time-outs; inputs written as files or record
+// files; and one loopback peer that answers every request with the current input, framed or as
+// raw bytes on the wire. The targets also carry the refusing network guard: nothing they look up
+// or connect to beyond loopback is reached.
 //
 // Each target is fuzz/<name>_fuzz.cpp with FUZZ_TARGET { ... } and its seeds in
 // fuzz/corpus/<name>/. scripts/fuzz builds them with clang (libFuzzer, ASan, UBSan) and runs them.

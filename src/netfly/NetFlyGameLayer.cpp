@@ -208,6 +208,7 @@ int NetFlyGameLayer::HandleNetMsg(unsigned short id, char* data, int length) {
 
 void NetFlyGameLayer::HandleUserOffLine() {
     engine::log("NetFly: connection lost");
+    m_match.linkLost();
     createProcess();
 }
 

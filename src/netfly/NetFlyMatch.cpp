@@ -286,6 +286,12 @@ void NetFlyMatch::deskPlayers(const uint8_t* data, int length) {
     if (store()->getUserState() != 2) m_screen->searching(true);
 }
 
+void NetFlyMatch::linkLost() {
+    m_queue.clear();
+    queueChanged();
+    m_ready = false;
+}
+
 void NetFlyMatch::gameStart(const GameStart& g) {
     m_playerCount = std::max(0, std::min(4, g.playerCount));
     for (int s = 0; s < 4; ++s) {

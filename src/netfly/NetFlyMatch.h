@@ -107,6 +107,9 @@ public:
     // The messages of the desk and the match. In the ended state only the play-again answer,
     // a player leaving, the room entry and the relief answer are taken.
     void handle(uint16_t id, const uint8_t* data, int length);
+    // The link to the server is lost: relayed moves still queued from it are dropped (the
+    // snapshot of the next link rebuilds the board).
+    void linkLost();
 
     // The own die tap (the screen checked the die's box) and the own plane tap.
     void tapDie();

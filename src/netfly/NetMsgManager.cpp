@@ -151,6 +151,8 @@ int NetMsgManager::ConnectToServerInner() {
     // Connected before the lock is taken, so the frame's poll never waits for a connect.
     std::unique_ptr<VYKClient> client(new (std::nothrow) VYKClient(gameAddress, where.port));
     if (!client) return -1;
+    // Every game-server message starts with the application header's 0 and 1.
+    client->SetPayloadHead({0, 1});
     CPUB_AutoLock guard(m_lock);
     m_client = std::move(client);
     if (!m_client->Connected()) return -1;
@@ -285,14 +287,21 @@ int NetMsgManager::requestEnterUserRoom() {
 void NetMsgManager::update(float) {
     char* frame = nullptr;
     int length = 0;
+    int got = 0;
     {
         CPUB_AutoLock guard(m_lock);
-        if (m_client) m_client->RecvAllData(&frame, &length, 0);
+        if (m_client) got = m_client->RecvAllData(&frame, &length, 0);
     }
     std::unique_ptr<char[]> owned(frame);
     uint16_t id = 0;
     if (length > 0 && DecodeAppHeader(bytes(frame), length, &id))
         HandleSocketMsg(id, length > HEADER_SIZE ? frame + HEADER_SIZE : nullptr, length - HEADER_SIZE);
+    // A broken stream is a lost link now, not three heartbeats later.
+    if (got < 0 && m_connected) {
+        engine::log("NetMsgManager: the link to the game server broke");
+        m_heartbeatMiss = HEARTBEAT_MISSES + 1;
+        offlineWhenMissed();
+    }
 
     const unsigned int now = PUB_GetTickCount();
     if (!m_heartbeatStarted) {
@@ -311,12 +320,18 @@ void NetMsgManager::update(float) {
         SendDataToServer(MSG_HEARTBEAT, nullptr, 0);
     }
     m_lastHeartbeat = now;
+    offlineWhenMissed();
+}
+
+void NetMsgManager::offlineWhenMissed() {
     if (m_heartbeatMiss <= HEARTBEAT_MISSES) return;
     {
         CPUB_AutoLock guard(m_lock);
         if (m_receiver) {
             m_connected = false;
             m_heartbeatMiss = 0;
+            // Nothing more of a lost link is applied: what it still holds goes with it.
+            m_client.reset();
             m_receiver->HandleUserOffLine();
         }
     }

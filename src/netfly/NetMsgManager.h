@@ -5,7 +5,8 @@
 // user store keeps from each reply and hands every message to the one current receiver. A
 // heartbeat every 5 s tells when the server stops answering; the receiver is then told the
 // user is offline, and the manager reconnects, logs in again and, when the user was in a
-// running match, enters the room again.
+// running match, enters the room again. A broken stream (closed, out of step, stalled) counts as
+// a lost link in the frame it is found.
 //
 // Locks: the manager's recursive lock is held while the client is polled, used or replaced,
 // while the receiver is set and while the receiver runs (so it may send and re-register from
@@ -88,6 +89,9 @@ private:
     NetMsgManager();
     static void* connectThread(void* self);
     void onLoginAccepted(char* data, int length);
+    // Past the misses allowed, with a receiver: the receiver is told the user is offline, the
+    // link is dropped with what it still holds, and a new one is asked for.
+    void offlineWhenMissed();
     void dropped(uint16_t id, int length);
 
     std::unique_ptr<VYKClient> m_client;

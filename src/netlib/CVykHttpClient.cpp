@@ -6,6 +6,7 @@
 #include <new>
 #include <string>
 
+#include "netlib/NetCancel.h"
 #include "netlib/NetLibSettings.h"
 #include "netlib/VykCookiesInfo.h"
 #include "netlib/VykHttpURLConnection.h"
@@ -22,6 +23,16 @@ std::unique_ptr<char[]> copyText(const std::string& text)
         std::memcpy(out.get(), text.c_str(), text.size() + 1);
     return out;
 }
+
+// Lets the thread's cancel group end the request from another thread.
+class CancelConnection : public NetCancellable {
+public:
+    explicit CancelConnection(VykHttpURLConnection* connection) : m_connection(connection) {}
+    void Cancel() override { m_connection->cancel(); }
+
+private:
+    VykHttpURLConnection* m_connection;
+};
 
 }  // namespace
 
@@ -62,8 +73,19 @@ void CVykHttpClient::GetHttpResult(CVykHttpRequest* cookieSource, CVykHttpRespon
         response->errorText = "HttpURLConnetcion init failed";
         return;
     }
+    // Gone before the connection is.
+    CancelConnection cancelHook(&connection);
+    NetCancelRegistration registration(&cancelHook);
+    if (registration.Refused()) {
+        response->succeed = false;
+        response->errorText = "cancelled";
+        response->code = -1;
+        return;
+    }
+    const NetLibSettings settings = GetNetLibSettings();
     connection.setReadAndConnectTimeout(m_readTimeout.load() * 1000, m_connectTimeout.load() * 1000);
-    connection.setMaxContentLength(GetNetLibSettings().maxHttpBodyBytes);
+    connection.setRequestTimeLimit(settings.httpRequestLimitMs);
+    connection.setMaxContentLength(settings.maxHttpBodyBytes);
     for (const std::string& line : request.headers) {
         size_t colon = line.find(':');
         if (colon != std::string::npos)

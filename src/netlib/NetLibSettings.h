@@ -25,6 +25,9 @@ struct NetLibSettings {
     int replyTimeoutMs = 5000;        // SendAndRecv: wait for a reply to begin
     int lengthSendTimeoutMs = 3000;   // the 4 length bytes of a frame
     int payloadTimeoutMs = 5000;      // least wait for a payload; large ones get more
+    // The whole of an HTTP request through the Java part; the read time-out bounds each wait for
+    // data within it. Two minutes let a pack of tens of megabytes arrive on a slow line.
+    int httpRequestLimitMs = 120000;
     // Largest HTTP body the client through the Java part takes (the engine's client takes as much).
     int64_t maxHttpBodyBytes = int64_t(64) << 20;
 };

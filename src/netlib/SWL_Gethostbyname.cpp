@@ -14,6 +14,7 @@
 
 #include "netlib/CVykHttpClient.h"
 #include "netlib/HostLookupSettings.h"
+#include "netlib/NetCancel.h"
 #include "netlib/SWL_Public.h"
 #include "netlib/VykClientLibPub.h"
 
@@ -201,7 +202,9 @@ unsigned int SWL_Gethostbyname4(const char* name)
         // nothing more to wait for.
         const unsigned int waitStart = VYK_CLIENT_LIB::GetTickCount();
         const unsigned int kStepMs = 10;
-        while ((job->flags.load() & kPending) && !VYK_CLIENT_LIB::PUB_IsTimeOut(waitStart, settings.waitForFileMs))
+        NetCancelGroup* cancel = NetCancelGroup::Current();
+        while ((job->flags.load() & kPending) && !VYK_CLIENT_LIB::PUB_IsTimeOut(waitStart, settings.waitForFileMs) &&
+               !(cancel && cancel->Cancelled()))
             VYK_CLIENT_LIB::PUB_Sleep(kStepMs);
     }
 

@@ -1,7 +1,9 @@
 #include "netlib/VYKClient.h"
 
 #include <arpa/inet.h>
+#include <errno.h>
 #include <netdb.h>
+#include <poll.h>
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -54,16 +56,31 @@ int32_t getLength(const char* in)
 }  // namespace
 
 VYKClient::VYKClient(const char* host_, unsigned short port_)
-    : connected(0), host(host_ ? host_ : ""), port(port_), ipResolved(0), ip{}, settings(GetNetLibSettings())
+    : connected(0), host(host_ ? host_ : ""), port(port_), ipResolved(0), ip{}, settings(GetNetLibSettings()),
+      m_registration(this)
 {
     VYK_CLIENT_LIB::PUB_InitLock(&lock);
+    if (m_registration.Refused())
+        m_cancelled = true;
     Connect();
 }
 
 VYKClient::~VYKClient()
 {
-    handle.reset();
+    {
+        std::lock_guard<std::mutex> guard(m_handleMutex);
+        handle.reset();
+    }
     VYK_CLIENT_LIB::PUB_DestroyLock(&lock);
+}
+
+void VYKClient::Cancel()
+{
+    m_cancelled = true;
+    std::lock_guard<std::mutex> guard(m_handleMutex);
+    // Shut down, not closed: the owner's thread may be inside a call on the descriptor.
+    if (handle && handle->GetFd() >= 0)
+        SWL_TCP_Shutdown(handle->GetFd(), SHUT_RDWR);
 }
 
 bool VYKClient::Connect()
@@ -71,9 +88,22 @@ bool VYKClient::Connect()
     CPUB_LockAction guard(&lock);
     if (connected)
         return true;
-    handle.reset();
-    handle.reset(SWL_TCP_Connect1(port, GetServerIp(), 0, settings.connectTimeoutMs));
-    connected = handle ? 1 : 0;
+    if (m_cancelled)
+        return false;
+    {
+        std::lock_guard<std::mutex> handleGuard(m_handleMutex);
+        handle.reset();
+    }
+    SWL_TCP_HandlePtr made(SWL_TCP_Connect1(port, GetServerIp(), 0, settings.connectTimeoutMs));
+    {
+        std::lock_guard<std::mutex> handleGuard(m_handleMutex);
+        handle = std::move(made);
+    }
+    m_received.clear();
+    // A cancel that came while connecting found no socket to close.
+    if (m_cancelled)
+        Cancel();
+    connected = handle && !m_cancelled ? 1 : 0;
     return connected != 0;
 }
 
@@ -96,26 +126,117 @@ bool VYKClient::Connected()
     return connected != 0;
 }
 
+void VYKClient::SetPayloadHead(const std::vector<uint8_t>& head)
+{
+    CPUB_LockAction guard(&lock);
+    m_payloadHead.assign(head.begin(), head.begin() + std::min<size_t>(head.size(), 4));
+}
+
+void VYKClient::disconnect()
+{
+    connected = 0;
+    m_received.clear();
+}
+
 bool VYKClient::SendAllData(char* data, int n)
 {
     CPUB_LockAction guard(&lock);
     if (!connected || n < 0 || (n > 0 && !data))
         return false;
+    if (m_cancelled) {
+        disconnect();
+        return false;
+    }
     SPEncrypt2_0_Encrypt(data, n, settings.scrambleMask);
     char length[4];
     putLength(length, static_cast<uint32_t>(n));
     if (handle->SendAll(length, 4, settings.lengthSendTimeoutMs) < 4) {
-        connected = 0;
+        disconnect();
         return false;
     }
     // A large payload gets a millisecond per 5 bytes.
     int timeoutMs = std::max(n / 5, settings.payloadTimeoutMs);
     if (handle->SendAll(data, n, timeoutMs) < n) {
-        connected = 0;
+        disconnect();
         return false;
     }
     return true;
 }
+
+unsigned int VYKClient::stallLimitMs() const
+{
+    // A large payload gets a millisecond per 20 bytes.
+    int limit = settings.payloadTimeoutMs;
+    if (m_received.size() >= 4)
+        limit = std::max(getLength(m_received.data()) / 20, settings.payloadTimeoutMs);
+    return static_cast<unsigned int>(std::max(limit, 0));
+}
+
+VYKClient::Pump VYKClient::pump()
+{
+    const size_t chunk = 64 * 1024;
+    for (;;) {
+        if (m_cancelled)
+            return Pump::Broken;
+        size_t have = m_received.size();
+        size_t want;
+        if (have < 4) {
+            want = 4 - have;
+        } else {
+            // The length is checked before anything is kept for the payload: a stream that is
+            // out of step or not ours must not make us reserve gigabytes.
+            int32_t length = getLength(m_received.data());
+            if (length < 0 || length > settings.maxFrameSize)
+                return Pump::Broken;
+            size_t whole = 4 + static_cast<size_t>(length);
+            if (have == whole)
+                return Pump::Whole;
+            want = std::min(whole - have, chunk);
+        }
+        m_received.resize(have + want);
+        int n = SWL_TCP_Recv(handle->GetFd(), m_received.data() + have, static_cast<int>(want));
+        if (n > 0) {
+            m_received.resize(have + static_cast<size_t>(n));
+            m_lastProgress = VYK_CLIENT_LIB::GetTickCount();
+            continue;
+        }
+        m_received.resize(have);
+        if (n < 0 && (SWL_EWOULDBLOCK() || errno == EINTR))
+            return Pump::Partial;
+        return Pump::Broken;  // closed by the peer, reset, or another hard error
+    }
+}
+
+namespace {
+
+// Whether the payload's first bytes that have arrived are those of head. A byte that lies in a
+// whole word of the payload was XORed with the mask's byte before it was inverted.
+bool headMatches(const std::vector<char>& received, const std::vector<uint8_t>& head, uint32_t mask)
+{
+    if (head.empty() || received.size() < 4)
+        return true;
+    const size_t length = static_cast<size_t>(getLength(received.data()));
+    const size_t words = length / 4 * 4;
+    for (size_t i = 0; i < head.size() && i < length && 4 + i < received.size(); ++i) {
+        uint8_t b = static_cast<uint8_t>(~static_cast<uint8_t>(received[4 + i]));
+        if (i < words)
+            b = static_cast<uint8_t>(b ^ static_cast<uint8_t>(mask >> (8 * (i % 4))));
+        if (b != head[i])
+            return false;
+    }
+    return true;
+}
+
+// Waits for the socket to have something to read, for at most ms.
+void waitReadable(int fd, unsigned int ms)
+{
+    pollfd pfd = {fd, POLLIN, 0};
+    poll(&pfd, 1, static_cast<int>(ms));
+}
+
+const unsigned int kCancelSliceMs = 50;
+
+}  // namespace
 
 int VYKClient::RecvAllData(char** out, int* n, int timeoutMs)
 {
@@ -126,34 +247,51 @@ int VYKClient::RecvAllData(char** out, int* n, int timeoutMs)
         *n = 0;
     if (!connected || !out)
         return -1;
-    char lengthBytes[4];
-    int got = handle->RecvAll(lengthBytes, 4, timeoutMs);
-    if (got == 0)
-        return 0;
-    if (got < 4) {
-        connected = 0;
-        return -1;
+    const unsigned int start = VYK_CLIENT_LIB::GetTickCount();
+    const unsigned int waitMs = static_cast<unsigned int>(std::max(timeoutMs, 0));
+    for (;;) {
+        Pump state = pump();
+        if (state != Pump::Broken && !headMatches(m_received, m_payloadHead, settings.scrambleMask))
+            state = Pump::Broken;
+        if (state == Pump::Broken) {
+            disconnect();
+            return -1;
+        }
+        if (state == Pump::Whole)
+            break;
+        const unsigned int now = VYK_CLIENT_LIB::GetTickCount();
+        unsigned int left;
+        if (m_received.empty()) {
+            if (now - start >= waitMs)
+                return 0;
+            left = waitMs - (now - start);
+        } else {
+            // A frame that stops coming ends the link, as a time-out of a whole wait did.
+            const unsigned int limit = stallLimitMs();
+            if (now - m_lastProgress >= limit) {
+                disconnect();
+                return -1;
+            }
+            // A poll leaves the part for the next one; a wait, once a frame began, waits for the
+            // rest of it while it keeps coming.
+            if (waitMs == 0)
+                return 0;
+            left = limit - (now - m_lastProgress);
+        }
+        waitReadable(handle->GetFd(), std::min(left, kCancelSliceMs));
     }
-    // The length is checked before anything is allocated: a stream that is out of step
-    // or not ours must not make us reserve gigabytes.
-    int32_t length = getLength(lengthBytes);
-    if (length < 0 || length > settings.maxFrameSize) {
-        connected = 0;
-        return -1;
-    }
-    if (length == 0)
+    const int32_t length = getLength(m_received.data());
+    if (length == 0) {
+        m_received.clear();
         return 0;
+    }
     std::unique_ptr<char[]> buf(new (std::nothrow) char[length]);
     if (!buf) {
-        connected = 0;
+        disconnect();
         return -1;
     }
-    // A large payload gets a millisecond per 20 bytes.
-    int payloadTimeoutMs = std::max(length / 20, settings.payloadTimeoutMs);
-    if (handle->RecvAll(buf.get(), length, payloadTimeoutMs) < length) {
-        connected = 0;
-        return -1;
-    }
+    std::memcpy(buf.get(), m_received.data() + 4, static_cast<size_t>(length));
+    m_received.clear();
     SPEncrypt2_0_Decode(buf.get(), length, settings.scrambleMask);
     *out = buf.release();
     if (n)

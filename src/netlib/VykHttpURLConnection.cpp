@@ -73,6 +73,24 @@ void VykHttpURLConnection::setReadAndConnectTimeout(int readMs, int connectMs)
     finish(info);
 }
 
+void VykHttpURLConnection::setRequestTimeLimit(int limitMs)
+{
+    VykJniMethodInfo_ info;
+    if (!m_connection || !find(info, "setRequestTimeLimit", "(Ljava/net/HttpURLConnection;I)V"))
+        return;
+    info.env->CallStaticVoidMethod(info.classID, info.methodID, m_connection, static_cast<jint>(limitMs));
+    finish(info);
+}
+
+void VykHttpURLConnection::cancel()
+{
+    VykJniMethodInfo_ info;
+    if (!m_connection || !find(info, "cancel", "(Ljava/net/HttpURLConnection;)V"))
+        return;
+    info.env->CallStaticVoidMethod(info.classID, info.methodID, m_connection);
+    finish(info);
+}
+
 void VykHttpURLConnection::setMaxContentLength(int64_t maxBytes)
 {
     VykJniMethodInfo_ info;

@@ -19,7 +19,10 @@ public:
     // Opens the Java connection for url; false without a VM, without the method or when
     // Java could not make one.
     bool init(const std::string& url);
+    // Each wait for data and the connect.
     void setReadAndConnectTimeout(int readMs, int connectMs);
+    // The whole request, from now.
+    void setRequestTimeLimit(int limitMs);
     // A longer body fails the request.
     void setMaxContentLength(int64_t maxBytes);
     void addRequestHeader(const std::string& name, const std::string& value);
@@ -39,6 +42,9 @@ public:
     Content getResponseContent(std::vector<char>* body);
     std::string getResponseMessage();
     void disconnect();
+    // Any thread, while another uses the connection: its socket closes and its calls answer at
+    // once.
+    void cancel();
     // Drops the Java connection (done by the destructor too).
     void release();
 

@@ -117,10 +117,9 @@ int CCheckUpdateLevels::CheckHasNewLevels(std::string game, std::string version)
     const int stored = settings()->getIntegerForKey(key(game, "updatetime").c_str(), 0);
     const int day = today();
     const int flag = settings()->getIntegerForKey(key(game, "_updateflag").c_str(), 0);
-    if (stored == day) {
-        if (flag == 1) DownloadLevels(game);
-        return 0;
-    }
+    // The day is stored when today's download of a stored pack starts: one that failed is tried
+    // again the next day, not at every opening of the chooser (the prompt's button still can).
+    if (stored == day) return 0;
     if (flag == 1) {
         settings()->setIntegerForKey(key(game, "updatetime").c_str(), day);
         DownloadLevels(game);

@@ -19,6 +19,7 @@
 #include "engine/UserDefault.h"
 #include "netlib/CVykHttpClient.h"
 #include "netlib/HostLookupSettings.h"
+#include "netlib/NetCancel.h"
 #include "netlib/NetLibSettings.h"
 #include "netlib/ServiceHostSettings.h"
 #include "netlib/VykOnlineParam.h"
@@ -71,6 +72,11 @@ std::atomic<bool> s_configRunning{false};
 std::atomic<bool> s_stopping{false};
 std::mutex s_waitMutex;
 std::condition_variable s_waitCond;
+// The requests of both threads, cancelled when the threads are stopped (the app's exit).
+NetCancelGroup& requests() {
+    static NetCancelGroup* group = new NetCancelGroup;  // threads may outlive static teardown
+    return *group;
+}
 
 engine::UserDefault* settings() { return engine::UserDefault::getInstance(); }
 
@@ -85,6 +91,7 @@ bool pauseUnlessStopping(unsigned int ms) {
 // Runs the job; a failed one is tried again up to the settings' retries, then the long pause,
 // for as long as the owner lets the thread run.
 void runForEver(const std::atomic<bool>& running, int (*job)()) {
+    NetCancelScope scope(&requests());
     while (running && !s_stopping) {
         const ReputationSettings s = GetReputationSettings();
         int result = job();
@@ -121,6 +128,7 @@ void stopThreadsAtExit() {
     GetHostLookupSettings();
     CVykHttpClient::getInstance();
     areaLock();
+    requests();
     registered = std::atexit(stopAtExit) == 0;
 }
 
@@ -239,8 +247,11 @@ void VYK_StopReputationOnlineConfig() {
         s_stopping = true;
     }
     s_waitCond.notify_all();
+    // A request that waits on a silent server ends now, not at its time-out.
+    requests().CancelAll();
     PUB_ExitThread(&s_GetAreaThreadID, &s_areaRunning);
     PUB_ExitThread(&s_ReputationThreadID, &s_configRunning);
+    requests().Reset();
     s_stopping = false;
 }
 

@@ -5,6 +5,7 @@
 #include <climits>
 #include <string>
 
+#include "engine/Log.h"
 #include "engine/Plist.h"
 
 namespace {
@@ -37,6 +38,29 @@ TEST(PlistNumbers, NonFiniteAndOutOfRangeNumbersGiveTheFallbackOrTheNearestLimit
         EXPECT_EQ(v.asInt(fallback), c.asInt) << c.what;
         EXPECT_EQ(v.asFloat(static_cast<float>(fallback)), c.asFloat) << c.what;
     }
+}
+
+TEST(PlistNumbers, AnIntegerPastTheSixtyFourBitRangeReadsAsTextOnlyWithinIt) {
+    struct Case {
+        const char* element;
+        const char* asString;
+        int asInt;
+    } cases[] = {
+        {"<integer>1e40</integer>", "fallback", INT_MAX},
+        {"<integer>9223372036854775808</integer>", "fallback", INT_MAX},
+        {"<integer>-1e40</integer>", "fallback", INT_MIN},
+        {"<integer>-9223372036854775808</integer>", "-9223372036854775808", INT_MIN},
+        {"<integer>4096</integer>", "4096", 4096},
+    };
+    engine::Log::setEcho(false);
+    for (const Case& c : cases) {
+        engine::Log::clear();
+        const engine::PlistValue::Dict dict = read("<key>v</key>" + std::string(c.element));
+        EXPECT_EQ(dict.at("v").asString("fallback"), c.asString) << c.element;
+        EXPECT_EQ(dict.at("v").asInt(), c.asInt) << c.element;
+        EXPECT_EQ(engine::Log::lines().size(), std::string(c.asString) == "fallback" ? 1u : 0u) << c.element;
+    }
+    engine::Log::setEcho(true);
 }
 
 TEST(PlistNumbers, PointsAndRectsWithNonFiniteNumbersAreRefused) {

@@ -162,3 +162,73 @@ TEST_F(TmxReader, AMissingLayerIsNullNotACrash) {
 }
 
 }  // namespace
+
+TEST_F(TmxReader, AMapSavedByTheEditorWithAnUnmeasuredPictureKeepsEveryTileId) {
+    TMXTiledMap* map = TMXTiledMap::create(fixtureDir() + "editor_gzip.tmx");
+    ASSERT_NE(map, nullptr) << (Log::lines().empty() ? "" : Log::lines().back());
+    TMXLayer* layer = map->getLayer("addLayer");
+    ASSERT_NE(layer, nullptr);
+    const uint32_t expected[2][4] = {{0, 1, 2, 7}, {12, 13, 14, 1}};
+    for (int row = 0; row < 2; ++row)
+        for (int col = 0; col < 4; ++col)
+            EXPECT_EQ(layer->getTileGIDAt(Vec2(col, row)), expected[row][col]) << col << "," << row;
+    EXPECT_EQ(map->getPropertiesForGID(1).at("type").asInt(-1), 1);
+    EXPECT_EQ(map->getPropertiesForGID(7).at("type").asInt(-1), 7);
+    EXPECT_EQ(map->getPropertiesForGID(14).at("type").asInt(-1), 12) << "the second tileset's";
+    EXPECT_TRUE(map->getTilesets()[0].unbounded);
+}
+
+// Ids belong to the tileset with the largest first id not above them; a tileset without a
+// stated size is measured from its picture's header when the picture is there.
+TEST_F(TmxReader, TileIdsGoToTheLastTilesetStartingAtOrBelowThem) {
+    const std::string measured =
+        "<tileset firstgid=\"1\" name=\"strip\" tilewidth=\"62\" tileheight=\"74\">"
+        "<image source=\"hex_strip.png\"/></tileset>";
+    const std::string overlapping =
+        "<tileset firstgid=\"1\" name=\"a\" tilewidth=\"8\" tileheight=\"8\" tilecount=\"10\">"
+        "<tile id=\"2\"><properties><property name=\"type\" type=\"int\" value=\"1\"/></properties></tile></tileset>"
+        "<tileset firstgid=\"3\" name=\"b\" tilewidth=\"8\" tileheight=\"8\" tilecount=\"2\">"
+        "<tile id=\"0\"><properties><property name=\"type\" type=\"int\" value=\"2\"/></properties></tile></tileset>";
+    const struct {
+        const char* what;
+        std::string tileset;
+        const char* data;
+        bool loads;
+    } cases[] = {
+        {"ids within the picture's 2 tiles", measured, "1,2,0,2", true},
+        {"an id past the picture's 2 tiles", measured, "1,3,0,2", false},
+        {"ids of the later tileset where the earlier one's count reaches", overlapping, "1,2,3,4", true},
+        {"an id past the later tileset's count", overlapping, "1,2,3,5", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Log::clear();
+        TMXTiledMap* map = TMXTiledMap::createWithXML(
+            smallMap(std::string("<data encoding=\"csv\">") + c.data + "</data>", "width=\"2\" height=\"2\"", c.tileset),
+            fixtureDir());
+        EXPECT_EQ(map != nullptr, c.loads);
+        if (!c.loads) {
+            ASSERT_EQ(Log::lines().size(), 1u);
+            EXPECT_NE(Log::lines()[0].find("past every tileset"), std::string::npos) << Log::lines()[0];
+        } else if (c.tileset == overlapping) {
+            EXPECT_EQ(map->getPropertiesForGID(3).at("type").asInt(-1), 2) << "the later tileset's tile 0";
+        }
+    }
+}
+
+TEST_F(TmxReader, ATilePropertyPastAnIntsRangeIsRefusedWithOneLogLine) {
+    const struct {
+        const char* text;
+        int expected;
+        bool logged;
+    } cases[] = {
+        {"2147483648", -1, true},   {"2147483647.5", -1, true}, {"2.147483648e9", -1, true},
+        {"-2147483649", -1, true},  {"2147483647", 2147483647, false}, {"-2147483648", -2147483647 - 1, false},
+        {"7.9", 7, false},          {"1e3", 1000, false},        {"seven", -1, false},
+    };
+    for (const auto& c : cases) {
+        Log::clear();
+        EXPECT_EQ(TMXProperty(TMXProperty::Type::INT, c.text).asInt(-1), c.expected) << c.text;
+        EXPECT_EQ(Log::lines().size(), c.logged ? 1u : 0u) << c.text;
+    }
+}

@@ -94,9 +94,10 @@ TEST_F(MessageManager, HeartbeatResumesOnceTheServerAnswersTheStateQuery) {
     server.Script(MSG_HEARTBEAT, PeerAction::Silence(), 3);
     for (int i = 1; i <= 3; ++i) heartbeat(i);
     ASSERT_EQ(receiver.offline, 1);
-    // The link still stands: only the state query goes out, and its answer revives the session.
+    // The lost link goes with whatever it still held; a new one asks for the state, and its
+    // answer revives the session.
     ASSERT_TRUE(until([this] { return received(MSG_STATE_QUERY) == 2; }));
-    EXPECT_EQ(server.Game().Connections(), 1);
+    EXPECT_EQ(server.Game().Connections(), 2);
     settle();
     heartbeat(4);
     EXPECT_EQ(received(MSG_HEARTBEAT), 4);

@@ -165,6 +165,7 @@ TEST_F(HttpClientJvm, ABodyShortOfItsLengthOverTheLimitOrTricklingPastTheTimeOut
     const NetLibSettings saved = GetNetLibSettings();
     NetLibSettings limited = saved;
     limited.maxHttpBodyBytes = 4096;
+    limited.httpRequestLimitMs = 2000;
     SetNetLibSettings(limited);
     struct Case {
         const char* name;
@@ -172,7 +173,7 @@ TEST_F(HttpClientJvm, ABodyShortOfItsLengthOverTheLimitOrTricklingPastTheTimeOut
     } cases[] = {
         {"short of its length", [] { HttpAnswer a = HttpAnswer::Ok(std::string(1000, 's')); a.claimedLength = 1500; return a; }()},
         {"over the limit", HttpAnswer::Ok(std::string(4097, 'o'))},
-        // Each byte comes well within the read time-out, the whole far past both time-outs.
+        // Each byte comes well within the read time-out, the whole far past the request's limit.
         {"trickling", [] { HttpAnswer a = HttpAnswer::Ok(std::string(400, 't')); a.trickleMs = 20; return a; }()},
     };
     for (const Case& c : cases) {
@@ -188,6 +189,26 @@ TEST_F(HttpClientJvm, ABodyShortOfItsLengthOverTheLimitOrTricklingPastTheTimeOut
     EXPECT_TRUE(r->succeed) << "a body at the limit is refused";
     EXPECT_EQ(r->body.size(), 4096u);
     SetNetLibSettings(saved);
+}
+
+// A slow download: no wait for data as long as the read time-out, the whole longer than the
+// connect and read time-outs together (what once bounded the request), well within its limit.
+TEST_F(HttpClientJvm, ABodySlowerThanTheReadTimeOutInAllButNeverIdleThatLongArrives)
+{
+    client()->setTimeouts(1, 1);
+    const std::string body(80, 'p');
+    FakeHttpServer server([&](const HttpRequestSeen&) {
+        HttpAnswer a = HttpAnswer::Ok(body);
+        a.trickleBytes = 10;
+        a.trickleMs = 270;
+        return a;
+    });
+    auto start = std::chrono::steady_clock::now();
+    auto r = get(server.url("/pack.zip"));
+    EXPECT_GT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2000));
+    EXPECT_TRUE(r->succeed) << r->errorText;
+    EXPECT_EQ(r->code, 200);
+    EXPECT_EQ(text(r->body), body);
 }
 
 TEST_F(HttpClientJvm, EveryKindOfRedirectIsFollowedToItsTargetWithinTheChainLimit)

@@ -1,6 +1,8 @@
 // The framed client against fake services on loopback.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <climits>
 #include <cstring>
@@ -10,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "netlib/NetCancel.h"
 #include "netlib/NetLibSettings.h"
 #include "netlib/VYKClient.h"
 #include "support/FakeFramePeer.h"
@@ -339,4 +342,130 @@ TEST_F(FramedClient, UnknownHostWithoutFallbackIsNotConnected)
     VYKClient client("", 6500);
     EXPECT_FALSE(client.Connected());
     EXPECT_STREQ(client.GetServerIp(), "");
+}
+
+// Each case: what the peer sends unasked, and whether the frame comes whole or the link breaks.
+// The poll (time-out 0) never waits for the rest of a frame, whatever the stream does.
+struct StreamFaultCase {
+    const char* name;
+    PeerAction action;
+    bool arrives;  // the frame comes whole; otherwise the poll reports a broken link
+    long maxMs;    // by then
+};
+
+void PrintTo(const StreamFaultCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class StreamFault : public FramedClient, public ::testing::WithParamInterface<StreamFaultCase> {};
+
+// A payload of the game server's shape: the application header's 0 and 1 first.
+Bytes headed(size_t n)
+{
+    Bytes b = pattern(n);
+    b[0] = 0;
+    b[1] = 1;
+    return b;
+}
+
+TEST_P(StreamFault, ThePollReturnsAtOnceEveryTimeAndTakesOnlyWholeFrames)
+{
+    const StreamFaultCase& c = GetParam();
+    FakeFramePeer peer;
+    peer.SetOnConnect(c.action);
+    VYKClient client("127.0.0.1", peer.Port());
+    ASSERT_TRUE(client.Connected());
+    client.SetPayloadHead({0, 1});
+    Clock::time_point start = Clock::now();
+    long slowestPoll = 0;
+    Reply r;
+    while (r.n == 0 && msSince(start) < c.maxMs + 1000) {
+        Clock::time_point poll = Clock::now();
+        r = recv(client, 0);
+        slowestPoll = std::max(slowestPoll, msSince(poll));
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_LT(slowestPoll, 50) << "a poll waited for the stream";
+    EXPECT_LT(msSince(start), c.maxMs);
+    if (c.arrives) {
+        EXPECT_EQ(r.bytes(), headed(40));
+        EXPECT_TRUE(client.Connected());
+    } else {
+        EXPECT_EQ(r.n, -1);
+        EXPECT_FALSE(client.Connected());
+    }
+}
+
+namespace {
+
+Bytes garbage()
+{
+    // A length that fits, then bytes that are no payload head of ours.
+    Bytes g = {16, 0, 0, 0};
+    for (int i = 0; i < 252; ++i)
+        g.push_back(static_cast<uint8_t>(i * 31 + 7));
+    return g;
+}
+
+const StreamFaultCase kStreamFaults[] = {
+    {"AFrameSplitInTwoHalves", PeerAction::Split(headed(40), 200), true, 800},
+    {"AFrameDrippedAByteAtATime", PeerAction::Drip(headed(40), 1, 8), true, 1200},
+    // Broken streams end the link as soon as their bytes are in, long before the stall limit.
+    {"GarbageBytes", PeerAction::Garbage(garbage()), false, 200},
+    {"ALengthOfTwoToTheThirtyFirst", PeerAction::Length(INT32_MIN), false, 200},
+    {"AClosedSocket", PeerAction::CloseNow(), false, 200},
+    {"HalfAFrameThenSilence", PeerAction::CutFrame(headed(40), 24, Then::Hold), false, 300 + 400},
+};
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Stream, StreamFault, ::testing::ValuesIn(kStreamFaults),
+                         [](const ::testing::TestParamInfo<StreamFaultCase>& info) { return info.param.name; });
+
+TEST_F(FramedClient, AStalledFrameEndsTheLinkOnlyAfterThePayloadTimeOut)
+{
+    FakeFramePeer peer;
+    peer.SetOnConnect(PeerAction::CutFrame(pattern(40), 24, Then::Hold));
+    VYKClient client("127.0.0.1", peer.Port());
+    Clock::time_point start = Clock::now();
+    Reply r;
+    while (r.n == 0 && msSince(start) < 2000) {
+        r = recv(client, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(r.n, -1);
+    EXPECT_GE(msSince(start), kPayloadMs - 5);
+}
+
+// The exit path cancels a request that waits on a server that accepted and never answers.
+TEST_F(FramedClient, ACancelledGroupEndsAWaitingRequestAtOnceAndRefusesTheNext)
+{
+    NetLibSettings s = GetNetLibSettings();
+    s.replyTimeoutMs = 5000;
+    SetNetLibSettings(s);
+    FakeFramePeer peer;
+    peer.SetHandler([](const Bytes&) { return PeerAction::Silence(); });
+    NetCancelGroup group;
+    std::atomic<long> waitedMs{-1};
+    std::thread worker([&] {
+        NetCancelScope scope(&group);
+        VYKClient client("127.0.0.1", peer.Port());
+        Bytes request = pattern(8);
+        char* out = nullptr;
+        int outLen = 0;
+        EXPECT_FALSE(client.SendAndRecv(reinterpret_cast<char*>(request.data()), 8, &out, &outLen));
+        VYKClient later("127.0.0.1", peer.Port());
+        EXPECT_FALSE(later.Connected()) << "a request after the cancel is refused";
+    });
+    Clock::time_point start = Clock::now();
+    while (peer.Requests().empty() && msSince(start) < 2000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(peer.Requests().size(), 1u);
+    Clock::time_point cancel = Clock::now();
+    group.CancelAll();
+    worker.join();
+    waitedMs = msSince(cancel);
+    EXPECT_LT(waitedMs.load(), 500) << "the 5 s reply wait ran on";
+    EXPECT_EQ(peer.Connections(), 1);
 }

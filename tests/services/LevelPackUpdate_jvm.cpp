@@ -185,6 +185,24 @@ TEST_F(LevelPackUpdate, AFailedDownloadKeepsTheFlagSoTheNextCheckTriesAgain) {
     }
 }
 
+TEST_F(LevelPackUpdate, AFailedDownloadIsNotRetriedAtEveryOpeningOfTheChooserButOnceTheNextDay) {
+    files->put("/vyk/hex_update/pack.zip", HttpAnswer::Status(503, "Busy"));
+    newVersionStored();
+    check();
+    ASSERT_EQ(asked("/vyk/hex_update/pack.zip"), 1);
+    ASSERT_EQ(CCheckUpdateLevels::GetStatus(), ns_common::UPDATE_LEVELS_FAILED);
+    for (int i = 0; i < 3; ++i) check();
+    EXPECT_EQ(asked("/vyk/hex_update/pack.zip"), 1) << "the same day";
+    EXPECT_EQ(setting("hex_update_updateflag"), 1);
+
+    files->put("/vyk/hex_update/pack.zip", text(support::MakeZip({{"a.txt", "a"}})));
+    PUB_SetTestClock(utcDay(11));
+    check();
+    check();
+    EXPECT_EQ(asked("/vyk/hex_update/pack.zip"), 2) << "once the next day";
+    EXPECT_EQ(CCheckUpdateLevels::GetStatus(), ns_common::UPDATE_LEVELS_INSTALLED);
+}
+
 TEST_F(LevelPackUpdate, APressWhileBusyIsIgnoredAndWithoutAVersionFileNothingStarts) {
     EXPECT_EQ(updater.DownloadLevels(kGame), -1);
     EXPECT_EQ(updater.PendingKind(), 0);

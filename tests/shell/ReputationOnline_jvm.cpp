@@ -346,3 +346,24 @@ TEST_F(UserAreaLookup, AfterTheLastRetryTheThreadPausesBeforeItTriesAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+// Quitting while a rating request waits on a server that accepted it and never answers: the exit
+// path cancels the request instead of waiting out its time-outs (5 s of reply wait, or 5 s of read
+// time-out over HTTP). The figure of the exit itself is in bench/exit_time.cpp.
+TEST_F(UserAreaLookup, QuittingWhileARatingRequestWaitsOnASilentServerEndsAtOnce) {
+    NetLibSettings net = GetNetLibSettings();
+    net.replyTimeoutMs = 5000;
+    SetNetLibSettings(net);
+    serve([](const support::HttpRequestSeen&) { return HttpAnswer::Hold(); });
+    m_peer.SetHandler([](const Bytes&) { return PeerAction::Silence(); });
+    VYK_SynReputationOnlineConfig();
+    ASSERT_TRUE(waitFor([this] { return requests() >= 1 && !m_peer.Requests().empty(); }));
+    const auto before = std::chrono::steady_clock::now();
+    VYK_StopReputationOnlineConfig();
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(1000));
+    EXPECT_EQ(VYK_GetUserArea(), "");
+}
+
+}  // namespace

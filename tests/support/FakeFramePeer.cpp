@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 #include "netlib/NetLibSettings.h"
@@ -138,6 +139,22 @@ PeerAction PeerAction::Frames(const std::vector<Bytes>& payloads, Then then)
     return a;
 }
 
+PeerAction PeerAction::Split(const Bytes& payload, int pauseMs)
+{
+    PeerAction a = CutFrame(payload, SIZE_MAX, Then::ReadNext);
+    a.chunk = (4 + payload.size() + 1) / 2;
+    a.pauseMs = pauseMs;
+    return a;
+}
+
+PeerAction PeerAction::Drip(const Bytes& payload, size_t bytesPerStep, int pauseMs)
+{
+    PeerAction a = CutFrame(payload, SIZE_MAX, Then::ReadNext);
+    a.chunk = bytesPerStep;
+    a.pauseMs = pauseMs;
+    return a;
+}
+
 FakeFramePeer::Handler EchoHandler()
 {
     return [](const Bytes& request) { return PeerAction::Reply(request); };
@@ -260,11 +277,12 @@ void FakeFramePeer::serve(int fd)
         }
         goOn = perform(fd, handler(request));
     }
+    std::lock_guard<std::recursive_mutex> sending(m_sendMutex);
     {
         std::lock_guard<std::mutex> guard(m_mutex);
         m_open.erase(std::remove(m_open.begin(), m_open.end(), fd), m_open.end());
+        m_ending.erase(std::remove(m_ending.begin(), m_ending.end(), fd), m_ending.end());
     }
-    std::lock_guard<std::recursive_mutex> sending(m_sendMutex);
     close(fd);
 }
 
@@ -299,20 +317,8 @@ bool FakeFramePeer::perform(int fd, const PeerAction& action)
             last.resize(action.keep);
     }
     wire.insert(wire.end(), last.begin(), last.end());
-    size_t sent = 0;
-    while (sent < wire.size()) {
-        if (m_stop)
-            return false;
-        ssize_t n = send(fd, wire.data() + sent, wire.size() - sent, MSG_NOSIGNAL);
-        if (n > 0) {
-            sent += static_cast<size_t>(n);
-        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
-            pollfd pfd{fd, POLLOUT, 0};
-            poll(&pfd, 1, kTickMs);
-        } else {
-            return false;
-        }
-    }
+    if (!sendPaced(fd, wire, action.chunk, action.pauseMs))
+        return false;
     sending.unlock();
     switch (action.then) {
     case PeerAction::Then::ReadNext:
@@ -331,11 +337,85 @@ bool FakeFramePeer::perform(int fd, const PeerAction& action)
     return false;
 }
 
+bool FakeFramePeer::ending(int fd) const
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return std::find(m_ending.begin(), m_ending.end(), fd) != m_ending.end();
+}
+
+bool FakeFramePeer::pause(int ms)
+{
+    for (int waited = 0; waited < ms && !m_stop; waited += kTickMs)
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::min(kTickMs, ms - waited)));
+    return !m_stop;
+}
+
+bool FakeFramePeer::sendPaced(int fd, const Bytes& wire, size_t chunk, int pauseMs)
+{
+    size_t sent = 0;
+    while (sent < wire.size()) {
+        if (m_stop)
+            return false;
+        size_t end = chunk ? std::min(wire.size(), sent - sent % chunk + chunk) : wire.size();
+        if (chunk && sent > 0 && sent % chunk == 0 && !pause(pauseMs))
+            return false;
+        ssize_t n = send(fd, wire.data() + sent, end - sent, MSG_NOSIGNAL);
+        if (n > 0) {
+            sent += static_cast<size_t>(n);
+        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
+            pollfd pfd{fd, POLLOUT, 0};
+            poll(&pfd, 1, kTickMs);
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool FakeFramePeer::Inject(const PeerAction& action, bool wait)
+{
+    std::vector<int> open;
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        open = m_open;
+    }
+    if (open.empty())
+        return false;
+    auto inject = [this, open, action] {
+        std::lock_guard<std::recursive_mutex> sending(m_sendMutex);
+        PeerAction once = action;
+        once.then = PeerAction::Then::ReadNext;
+        for (int fd : open) {
+            {
+                std::lock_guard<std::mutex> guard(m_mutex);
+                if (std::find(m_open.begin(), m_open.end(), fd) == m_open.end())
+                    continue;
+            }
+            perform(fd, once);
+            if (action.then == PeerAction::Then::Close || action.then == PeerAction::Then::Reset) {
+                if (action.then == PeerAction::Then::Reset) {
+                    linger hard{1, 0};
+                    setsockopt(fd, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+                }
+                std::lock_guard<std::mutex> guard(m_mutex);
+                m_ending.push_back(fd);
+            }
+        }
+    };
+    if (wait) {
+        inject();
+        return true;
+    }
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_workers.emplace_back(inject);
+    return true;
+}
+
 bool FakeFramePeer::readExact(int fd, uint8_t* out, size_t n, int epoch)
 {
     size_t got = 0;
     while (got < n) {
-        if (m_stop || m_dropEpoch != epoch)
+        if (m_stop || m_dropEpoch != epoch || ending(fd))
             return false;
         ssize_t r = recv(fd, out + got, n - got, 0);
         if (r > 0) {
@@ -355,7 +435,7 @@ bool FakeFramePeer::readExact(int fd, uint8_t* out, size_t n, int epoch)
 void FakeFramePeer::holdUntilStop(int fd)
 {
     uint8_t sink[4096];
-    while (!m_stop) {
+    while (!m_stop && !ending(fd)) {
         pollfd pfd{fd, POLLIN, 0};
         if (poll(&pfd, 1, kTickMs) <= 0)
             continue;

@@ -36,6 +36,9 @@ struct PeerAction {
     std::vector<Bytes> frames;
     size_t keep = SIZE_MAX;
     Then then = Then::ReadNext;
+    // With chunk set, the wire bytes go out chunk at a time, pauseMs apart (a trickle).
+    size_t chunk = 0;
+    int pauseMs = 0;
 
     // A well-formed frame carrying payload.
     static PeerAction Reply(const Bytes& payload);
@@ -50,6 +53,10 @@ struct PeerAction {
     static PeerAction CloseNow();
     // Several well-formed frames in one go, then `then`.
     static PeerAction Frames(const std::vector<Bytes>& payloads, Then then = Then::ReadNext);
+    // The frame of payload in two halves, pauseMs apart.
+    static PeerAction Split(const Bytes& payload, int pauseMs);
+    // The frame of payload, bytesPerStep at a time, pauseMs apart.
+    static PeerAction Drip(const Bytes& payload, size_t bytesPerStep, int pauseMs);
 };
 
 // The wire format, written here independently of the library.
@@ -90,12 +97,19 @@ public:
     // Sends well-formed frames to every open connection unasked, as a server that pushes;
     // false when no connection took them.
     bool Push(const std::vector<Bytes>& payloads);
+    // Does action to every open connection unasked, on a thread of its own so that a trickle
+    // does not hold the caller (unless wait); nothing else is written to a connection meanwhile.
+    // Hold leaves the connection open, Close and Reset end it. False when no connection was open.
+    bool Inject(const PeerAction& action, bool wait = false);
 
 private:
     void acceptLoop();
     void serve(int fd);
     bool perform(int fd, const PeerAction& action);
     bool readExact(int fd, uint8_t* out, size_t n, int epoch);
+    bool sendPaced(int fd, const Bytes& wire, size_t chunk, int pauseMs);
+    bool pause(int ms);
+    bool ending(int fd) const;
     void holdUntilStop(int fd);
 
     uint32_t m_mask;
@@ -113,6 +127,7 @@ private:
     std::vector<Bytes> m_requests;
     std::vector<std::thread> m_workers;
     std::vector<int> m_open;  // connections being served
+    std::vector<int> m_ending;  // connections an injected fault ends
 
     std::recursive_mutex m_sendMutex;  // one writer at a time, so pushed and answered frames never mix
 };

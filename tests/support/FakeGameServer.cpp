@@ -1,11 +1,14 @@
 #include "support/FakeGameServer.h"
 
+#include <thread>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 #include <utility>
 
 #include "netlib/NetLibSettings.h"
@@ -245,7 +248,46 @@ void FakeGameServer::SetMatch(const MatchSetup& setup)
                 std::lock_guard<std::mutex> logGuard(m_mutex);
                 log(line);
             },
-            [this](int ms) { GoAway(ms); });
+            [this](int ms) { dropAtTurn(ms); });
+}
+
+void FakeGameServer::SetDropFault(const PeerAction& fault, int holdMs)
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_hasDropFault = true;
+    m_dropFault = fault;
+    m_dropFaultHoldMs = holdMs;
+}
+
+void FakeGameServer::dropAtTurn(int awayMs)
+{
+    PeerAction fault;
+    bool hasFault;
+    int holdMs;
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        hasFault = m_hasDropFault;
+        fault = m_dropFault;
+        holdMs = m_dropFaultHoldMs;
+    }
+    if (hasFault) {
+        const bool holds = fault.then == PeerAction::Then::Hold;
+        if (holds)
+            SetSilent(true);
+        m_game->Inject(fault, true);
+        if (holds) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
+            SetSilent(false);
+        }
+    }
+    GoAway(awayMs);
+}
+
+bool FakeGameServer::InjectFault(const PeerAction& fault)
+{
+    if (fault.then == PeerAction::Then::Hold)
+        SetSilent(true);
+    return m_game->Inject(fault);
 }
 
 void FakeGameServer::GoAway(int ms)

@@ -110,6 +110,13 @@ public:
     void SetSilent(bool silent);
     // Closes every open game-server connection now; the next connect is served as usual.
     void DropConnections() { m_game->DropAll(); }
+    // One fault in the stream of every open game-server link, unasked (a trickled or cut frame,
+    // garbage, a bad length; FakeFramePeer::Inject). A fault that leaves the link open in the
+    // middle of a frame (Then::Hold) also makes the server silent, as one that hung there.
+    bool InjectFault(const PeerAction& fault);
+    // Where a match drops its links (MatchSetup::dropAtTurn), the server first does fault to the
+    // stream and, for a fault that holds the link (Then::Hold), stays silent holdMs before the drop.
+    void SetDropFault(const PeerAction& fault, int holdMs);
     // Drops every link and closes each new one at once for ms, as a server that restarts.
     void GoAway(int ms);
     // From now on a room entry seats the client at a desk of its own with three computer seats
@@ -169,6 +176,10 @@ private:
     std::chrono::steady_clock::time_point m_awayUntil{};
     bool away() const { return std::chrono::steady_clock::now() < m_awayUntil; }
     bool m_matchOn = false;
+    bool m_hasDropFault = false;
+    PeerAction m_dropFault;
+    int m_dropFaultHoldMs = 0;
+    void dropAtTurn(int awayMs);
     MatchSetup m_matchSetup;
 
     // Last, so that their threads stop before the state above goes.

@@ -200,7 +200,8 @@ std::vector<Bytes> FakeMatchTable::entryFrames() const {
                                                  "robot" + std::to_string(seat));
         std::copy(r.begin(), r.end(), desk.begin() + 364 * seat);
     }
-    return {GamePayload(0xA041), DeskEnteredBody(m_setup.room, m_setup.deskId, m_clientId, "K7DESK"),
+    return {GamePayload(0xA041),
+            GamePayload(0xA111, DeskEnteredBody(m_setup.room, m_setup.deskId, m_clientId, "K7DESK")),
             GamePayload(0x4011, desk)};
 }
 

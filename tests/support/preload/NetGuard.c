@@ -1,9 +1,11 @@
 /* Loaded into a program with LD_PRELOAD: every name lookup of a real host name and every
  * connection or datagram to an address beyond loopback is written, one a line, to the file named
- * by NET_GUARD_LOG, then handed on as usual. */
+ * by NET_GUARD_LOG, then handed on as usual. Built with NET_GUARD_REFUSE (linked into the fuzz
+ * targets and their guard test), it refuses them instead: nothing leaves the machine. */
 #define _GNU_SOURCE
 #include <arpa/inet.h>
 #include <dlfcn.h>
+#include <errno.h>
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -69,7 +71,12 @@ int getaddrinfo(const char* node, const char* service, const struct addrinfo* hi
 {
     typedef int (*Fn)(const char*, const char*, const struct addrinfo*, struct addrinfo**);
     Fn next = (Fn)dlsym(RTLD_NEXT, "getaddrinfo");
-    if (!isLoopbackName(node)) note("lookup", node);
+    if (!isLoopbackName(node)) {
+        note("lookup", node);
+#ifdef NET_GUARD_REFUSE
+        return EAI_FAIL;
+#endif
+    }
     return next(node, service, hints, res);
 }
 
@@ -77,7 +84,13 @@ struct hostent* gethostbyname(const char* name)
 {
     typedef struct hostent* (*Fn)(const char*);
     Fn next = (Fn)dlsym(RTLD_NEXT, "gethostbyname");
-    if (!isLoopbackName(name)) note("lookup", name);
+    if (!isLoopbackName(name)) {
+        note("lookup", name);
+#ifdef NET_GUARD_REFUSE
+        h_errno = NO_RECOVERY;
+        return NULL;
+#endif
+    }
     return next(name);
 }
 
@@ -86,7 +99,14 @@ int gethostbyname_r(const char* name, struct hostent* ret, char* buf, size_t buf
 {
     typedef int (*Fn)(const char*, struct hostent*, char*, size_t, struct hostent**, int*);
     Fn next = (Fn)dlsym(RTLD_NEXT, "gethostbyname_r");
-    if (!isLoopbackName(name)) note("lookup", name);
+    if (!isLoopbackName(name)) {
+        note("lookup", name);
+#ifdef NET_GUARD_REFUSE
+        if (result) *result = NULL;
+        if (h_errnop) *h_errnop = NO_RECOVERY;
+        return ENETUNREACH;
+#endif
+    }
     return next(name, ret, buf, buflen, result, h_errnop);
 }
 
@@ -94,7 +114,13 @@ int connect(int fd, const struct sockaddr* addr, socklen_t len)
 {
     typedef int (*Fn)(int, const struct sockaddr*, socklen_t);
     Fn next = (Fn)dlsym(RTLD_NEXT, "connect");
-    if (!isLocal(addr)) noteAddress("connect", addr);
+    if (!isLocal(addr)) {
+        noteAddress("connect", addr);
+#ifdef NET_GUARD_REFUSE
+        errno = ENETUNREACH;
+        return -1;
+#endif
+    }
     return next(fd, addr, len);
 }
 
@@ -102,6 +128,12 @@ ssize_t sendto(int fd, const void* buf, size_t n, int flags, const struct sockad
 {
     typedef ssize_t (*Fn)(int, const void*, size_t, int, const struct sockaddr*, socklen_t);
     Fn next = (Fn)dlsym(RTLD_NEXT, "sendto");
-    if (!isLocal(addr)) noteAddress("send", addr);
+    if (!isLocal(addr)) {
+        noteAddress("send", addr);
+#ifdef NET_GUARD_REFUSE
+        errno = ENETUNREACH;
+        return -1;
+#endif
+    }
     return next(fd, buf, n, flags, addr, len);
 }

@@ -3,7 +3,7 @@
 //   fake_game_server --port 6200 [--game-port N] [--mask 0x5A3CC3A5] [--script FILE]
 //                    [--user-id N] [--gold N] [--diamonds N]
 //                    [--match ROOM] [--seed N] [--turn-timeout-ms N] [--computer-wait-ms N]
-//                    [--near-end] [--drop-at-turn N --away-ms M]
+//                    [--near-end] [--drop-at-turn N --away-ms M [--fault KIND]]
 //
 // --port is the dispatcher's; point the host's config at it (game_dispatcher_host=127.0.0.1,
 // dispatcher_port=...). Every decoded message is printed on standard output. A script file
@@ -13,10 +13,15 @@
 // makes the server answer nothing. With --match a room entry seats the client at a desk with
 // three computer seats that plays whole matches (dice from --seed); --near-end starts every
 // match close to its end (classic and Ludo: three planes of each colour home and the fourth a
-// few cells short; fight: every plane on the ring near enemies); --drop-at-turn drops every link at that turn of each match and closes new ones for
-// --away-ms, as a server that restarts. The program runs until interrupted.
+// few cells short; fight: every plane on the ring near enemies); --drop-at-turn drops every link
+// at that turn of each match and closes new ones for --away-ms, as a server that restarts; with
+// --fault it first does one fault to the stream: half (half a frame, then 6 s of silence), split
+// (a frame in two halves 1 s apart), garbage (256 bytes), length (a length of 2^31), drip (a
+// frame a byte a second) or burst (10,000 copies of a turn message). The program runs until
+// interrupted.
 #include <signal.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -24,6 +29,7 @@
 #include <mutex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "netlib/NetLibSettings.h"
 #include "support/FakeGameServer.h"
@@ -85,6 +91,37 @@ bool readScript(const std::string& path, support::FakeGameServer& server)
     return true;
 }
 
+// The faults of --fault, each in the stream of a running match.
+bool faultByName(const std::string& name, support::PeerAction* fault, int* holdMs)
+{
+    using support::PeerAction;
+    const support::Bytes heartbeat = support::GamePayload(0xB070);
+    *holdMs = 0;
+    if (name == "half") {
+        const support::Bytes turn = support::GamePayload(0x9026, support::Bytes(16, 0));
+        *fault = PeerAction::CutFrame(turn, 10, PeerAction::Then::Hold);
+        *holdMs = 6000;
+    } else if (name == "split") {
+        *fault = PeerAction::Split(heartbeat, 1000);
+    } else if (name == "garbage") {
+        support::Bytes g;
+        for (int i = 0; i < 256; ++i)
+            g.push_back(static_cast<uint8_t>(i * 151 + 17));
+        *fault = PeerAction::Garbage(g, PeerAction::Then::ReadNext);
+    } else if (name == "length") {
+        *fault = PeerAction::Length(INT32_MIN);
+        fault->then = PeerAction::Then::ReadNext;
+    } else if (name == "drip") {
+        *fault = PeerAction::Drip(heartbeat, 1, 1000);
+    } else if (name == "burst") {
+        const support::Bytes turn = support::GamePayload(0x9026, support::Bytes(16, 0));
+        *fault = PeerAction::Frames(std::vector<support::Bytes>(10000, turn));
+    } else {
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -96,6 +133,9 @@ int main(int argc, char** argv)
     support::GameWealth wealth;
     support::MatchSetup match;
     bool matchOn = false;
+    support::PeerAction fault;
+    bool hasFault = false;
+    int faultHoldMs = 0;
     for (int i = 1; i < argc; i += 2) {
         const std::string key = argv[i];
         if (key == "--near-end") {
@@ -117,7 +157,13 @@ int main(int argc, char** argv)
             match.turnTimeoutMs = static_cast<int>(std::strtol(value, nullptr, 10));
         else if (key == "--drop-at-turn")
             match.dropAtTurn = static_cast<int>(std::strtol(value, nullptr, 10));
-        else if (key == "--away-ms")
+        else if (key == "--fault") {
+            if (!faultByName(value, &fault, &faultHoldMs)) {
+                std::cerr << "unknown fault " << value << "\n";
+                return 2;
+            }
+            hasFault = true;
+        } else if (key == "--away-ms")
             match.awayMs = static_cast<int>(std::strtol(value, nullptr, 10));
         else if (key == "--computer-wait-ms")
             match.computerWaitMs = static_cast<int>(std::strtol(value, nullptr, 10));
@@ -161,6 +207,8 @@ int main(int argc, char** argv)
     server.SetWealth(wealth);
     if (matchOn)
         server.SetMatch(match);
+    if (hasFault)
+        server.SetDropFault(fault, faultHoldMs);
     if (!script.empty() && !readScript(script, server))
         return 2;
     std::mutex out;

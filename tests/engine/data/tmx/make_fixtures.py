@@ -90,9 +90,56 @@ TSX = """<?xml version="1.0" encoding="UTF-8"?>
 
 KINDS = ["xml", "csv", "base64", "zlib", "gzip", "zstd"]
 
+# As the map editor saves a map whose embedded tileset was made from a picture it no longer
+# measures: no tilecount, an <image> without width and height, gzip layer data. The picture is
+# not there, so its ids have no upper bound; ids 13 and 14 are the second tileset's.
+EDITOR_GIDS = [0, 1, 2, 7, 12, 13, 14, 1 | FLIP_H]
+
+
+def editor_map_text():
+    raw = gzip.compress(b"".join(struct.pack("<I", g) for g in EDITOR_GIDS), mtime=0)
+    return """<?xml version="1.0" encoding="UTF-8"?>
+<map version="1.10" tiledversion="1.10.2" orientation="hexagonal" renderorder="right-down" width="4" height="2" tilewidth="62" tileheight="74" infinite="0" hexsidelength="37" staggeraxis="x" staggerindex="even" nextlayerid="2" nextobjectid="1">
+ <tileset firstgid="1" name="hex" tilewidth="62" tileheight="74">
+  <image source="hex_cells_gone.png"/>
+  <tile id="0">
+   <properties>
+    <property name="type" type="int" value="1"/>
+   </properties>
+  </tile>
+  <tile id="6">
+   <properties>
+    <property name="type" type="int" value="7"/>
+   </properties>
+  </tile>
+ </tileset>
+ <tileset firstgid="13" name="marks" tilewidth="62" tileheight="74" tilecount="2" columns="2">
+  <image source="marks.png" width="124" height="74"/>
+  <tile id="1">
+   <properties>
+    <property name="type" type="int" value="12"/>
+   </properties>
+  </tile>
+ </tileset>
+ <layer id="1" name="addLayer" width="4" height="2">
+  <data encoding="base64" compression="gzip">
+   %s
+  </data>
+ </layer>
+</map>
+""" % base64.b64encode(raw).decode()
+
+
+def png_header_only(width, height):
+    """A PNG whose header gives the size; the reader needs nothing more of the picture."""
+    ihdr = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    chunk = struct.pack(">I", len(ihdr)) + b"IHDR" + ihdr + struct.pack(">I", zlib.crc32(b"IHDR" + ihdr))
+    end = struct.pack(">I", 0) + b"IEND" + struct.pack(">I", zlib.crc32(b"IEND"))
+    return b"\x89PNG\r\n\x1a\n" + chunk + end
+
 
 def files():
-    out = {"tokens.tsx": TSX}
+    out = {"tokens.tsx": TSX, "editor_gzip.tmx": editor_map_text(), "hex_strip.png": png_header_only(124, 74)}
     for k in KINDS:
         out["map_%s.tmx" % k] = map_text(k)
     return out
@@ -103,16 +150,17 @@ def main():
     stale = []
     for name, text in files().items():
         path = os.path.join(HERE, name)
+        data = text if isinstance(text, bytes) else text.encode()
         if check:
             try:
-                with open(path) as f:
-                    if f.read() != text:
+                with open(path, "rb") as f:
+                    if f.read() != data:
                         stale.append(name)
             except OSError:
                 stale.append(name)
         else:
-            with open(path, "w") as f:
-                f.write(text)
+            with open(path, "wb") as f:
+                f.write(data)
     if stale:
         print("stale: " + " ".join(stale))
         return 1

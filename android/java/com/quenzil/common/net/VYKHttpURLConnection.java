@@ -20,9 +20,10 @@ import java.util.WeakHashMap;
  *
  * Redirects (301, 302, 303, 307 and 308) of a GET are followed here rather than by the platform,
  * which leaves 308 alone, with the platform's limit on the chain and only within one protocol.
- * A body must arrive whole (as long as its Content-Length), within the size limit, and the
- * whole request within its connect and read time-outs together, so that a server that trickles
- * cannot hold a worker for ever.
+ * A body must arrive whole (as long as its Content-Length) and within the size limit. The read
+ * time-out bounds each wait for data; the whole request is bounded by a limit of its own, much
+ * larger, so that a slow download arrives and a server that trickles cannot hold a worker for
+ * ever. Another thread may cancel a request: its socket closes and every method answers at once.
  */
 public final class VYKHttpURLConnection {
     private VYKHttpURLConnection() {}
@@ -66,6 +67,10 @@ public final class VYKHttpURLConnection {
         return s;
     }
 
+    private static void checkCancelled(HttpURLConnection connection) throws IOException {
+        if (failed(connection)) throw new IOException("the request was cancelled");
+    }
+
     private static void checkDeadline(State s) throws IOException {
         if (s.bounded && System.nanoTime() - s.deadlineNanos > 0)
             throw new IOException("the request took longer than its time-outs");
@@ -84,6 +89,7 @@ public final class VYKHttpURLConnection {
         try {
             for (int hops = 0; ; ++hops) {
                 int code = current.getResponseCode();
+                checkCancelled(connection);
                 checkDeadline(s);
                 String location = current.getHeaderField("Location");
                 if (!isRedirect(code) || location == null || !"GET".equals(s.method)) break;
@@ -132,10 +138,28 @@ public final class VYKHttpURLConnection {
             State s = state(connection);
             s.readMs = readMs;
             s.connectMs = connectMs;
-            s.bounded = readMs > 0 && connectMs > 0;
-            s.deadlineNanos = System.nanoTime() + (readMs + (long) connectMs) * 1_000_000L;
         } catch (RuntimeException e) {
             fail(connection, e);
+        }
+    }
+
+    /** The longest the whole request may take, from now; 0 or less: no limit. */
+    public static void setRequestTimeLimit(HttpURLConnection connection, int limitMs) {
+        State s = state(connection);
+        s.bounded = limitMs > 0;
+        s.deadlineNanos = System.nanoTime() + limitMs * 1_000_000L;
+    }
+
+    /** Ends the request from another thread: the waiting thread's read fails at once. */
+    public static void cancel(HttpURLConnection connection) {
+        failures.put(connection, "cancelled");
+        State s = states.get(connection);
+        HttpURLConnection hop = s == null ? null : s.answered;
+        try {
+            if (hop != null && hop != connection) hop.disconnect();
+            connection.disconnect();
+        } catch (RuntimeException e) {
+            // the connection is failed already; nothing more to close
         }
     }
 
@@ -234,6 +258,7 @@ public final class VYKHttpURLConnection {
                     body.write(chunk, 0, n);
                     if (body.size() > s.maxContent)
                         throw new IOException("the body is over the limit of " + s.maxContent + " bytes");
+                    checkCancelled(connection);
                     checkDeadline(s);
                 }
             }
