@@ -1,11 +1,32 @@
 #include "engine/AudioEngine.h"
 
+#include <SDL.h>
+#include <SDL_mixer.h>
+
 #include <cstdio>
 #include <map>
 #include <mutex>
+#include <set>
+
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
 
 namespace engine {
 namespace {
+
+constexpr int kChannels = 16;  // effects sounding at once; a further one is dropped
+
+// The mixer side, used only while the device is open. Every call is made under the state's lock.
+struct Device {
+    bool open = false;
+    std::map<std::string, Mix_Chunk*> chunks;
+    std::set<std::string> failed;       // files that did not load, logged once each
+    unsigned int channelEffect[kChannels] = {};  // the effect id last started on each channel
+    std::map<unsigned int, int> effectChannel;
+    Mix_Music* music = nullptr;
+    std::string musicFile;
+    std::vector<unsigned char> musicData;  // the mixer reads the music from here while it plays
+};
 
 struct State {
     std::mutex mutex;
@@ -18,6 +39,7 @@ struct State {
     bool musicLoop = false;
     bool musicOn = false;  // started and not stopped
     bool musicPaused = false;
+    Device device;
 };
 
 State& state() {
@@ -31,6 +53,84 @@ std::string volumeText(float v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
     return buf;
+}
+
+int mixVolume(float v) { return static_cast<int>(v * MIX_MAX_VOLUME + 0.5f); }
+
+// Logs once per file why it plays nothing.
+void failOnce(Device& d, const std::string& file, const char* why) {
+    if (d.failed.insert(file).second) log("AudioEngine: %s sound \"%s\"", why, file.c_str());
+}
+
+Mix_Chunk* loadChunk(Device& d, const std::string& file) {
+    auto it = d.chunks.find(file);
+    if (it != d.chunks.end()) return it->second;
+    if (d.failed.count(file)) return nullptr;
+    std::vector<unsigned char> data = FileUtils::getInstance()->getDataFromFile(file);
+    if (data.empty()) {
+        failOnce(d, file, "missing");
+        return nullptr;
+    }
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(data.data(), static_cast<int>(data.size())), 1);
+    if (!chunk) {
+        failOnce(d, file, "undecodable");
+        return nullptr;
+    }
+    d.chunks[file] = chunk;
+    return chunk;
+}
+
+// The channel an effect still owns, or -1 once it ended or another effect took the channel.
+int channelOf(const Device& d, unsigned int id) {
+    auto it = d.effectChannel.find(id);
+    if (it == d.effectChannel.end() || d.channelEffect[it->second] != id) return -1;
+    return it->second;
+}
+
+void startEffect(State& s, unsigned int id, const std::string& file, bool loop) {
+    Device& d = s.device;
+    if (!d.open) return;
+    Mix_Chunk* chunk = loadChunk(d, file);
+    if (!chunk) return;
+    int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    if (channel < 0 || channel >= kChannels) return;
+    Mix_Volume(channel, mixVolume(s.effectsVolume));
+    d.channelEffect[channel] = id;
+    d.effectChannel[id] = channel;
+    log("AudioEngine: playing \"%s\"", file.c_str());
+}
+
+void freeMusic(Device& d) {
+    if (!d.music) return;
+    Mix_HaltMusic();
+    Mix_FreeMusic(d.music);
+    d.music = nullptr;
+    d.musicFile.clear();
+    d.musicData.clear();
+}
+
+void startMusic(State& s, const std::string& file, bool loop) {
+    Device& d = s.device;
+    if (!d.open) return;
+    Mix_HaltMusic();
+    if (d.musicFile != file || !d.music) {
+        freeMusic(d);
+        if (d.failed.count(file)) return;
+        d.musicData = FileUtils::getInstance()->getDataFromFile(file);
+        if (d.musicData.empty()) {
+            failOnce(d, file, "missing");
+            return;
+        }
+        d.music = Mix_LoadMUS_RW(SDL_RWFromConstMem(d.musicData.data(), static_cast<int>(d.musicData.size())), 1);
+        if (!d.music) {
+            d.musicData.clear();
+            failOnce(d, file, "undecodable");
+            return;
+        }
+        d.musicFile = file;
+    }
+    Mix_VolumeMusic(mixVolume(s.musicVolume));
+    if (Mix_PlayMusic(d.music, loop ? -1 : 1) == 0) log("AudioEngine: playing \"%s\"", file.c_str());
 }
 
 }  // namespace
@@ -54,6 +154,7 @@ void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
     s.musicLoop = loop;
     s.musicOn = true;
     s.musicPaused = false;
+    startMusic(s, file, loop);
 }
 
 void AudioEngine::stopBackgroundMusic(bool releaseData) {
@@ -63,6 +164,10 @@ void AudioEngine::stopBackgroundMusic(bool releaseData) {
     s.musicOn = false;
     s.musicPaused = false;
     s.musicFile.clear();
+    if (s.device.open) {
+        Mix_HaltMusic();
+        if (releaseData) freeMusic(s.device);
+    }
 }
 
 void AudioEngine::pauseBackgroundMusic() {
@@ -70,6 +175,7 @@ void AudioEngine::pauseBackgroundMusic() {
     std::lock_guard<std::mutex> lock(s.mutex);
     s.calls.push_back("pauseBackgroundMusic");
     if (s.musicOn) s.musicPaused = true;
+    if (s.device.open) Mix_PauseMusic();
 }
 
 void AudioEngine::resumeBackgroundMusic() {
@@ -77,6 +183,7 @@ void AudioEngine::resumeBackgroundMusic() {
     std::lock_guard<std::mutex> lock(s.mutex);
     s.calls.push_back("resumeBackgroundMusic");
     s.musicPaused = false;
+    if (s.device.open) Mix_ResumeMusic();
 }
 
 bool AudioEngine::isBackgroundMusicPlaying() const {
@@ -96,18 +203,27 @@ void AudioEngine::setBackgroundMusicVolume(float volume) {
     std::lock_guard<std::mutex> lock(s.mutex);
     s.musicVolume = clampVolume(volume);
     s.calls.push_back("setBackgroundMusicVolume " + volumeText(s.musicVolume));
+    if (s.device.open) Mix_VolumeMusic(mixVolume(s.musicVolume));
 }
 
 void AudioEngine::preloadEffect(const std::string& file) {
     State& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
     s.calls.push_back("preloadEffect " + file);
+    if (s.device.open) loadChunk(s.device, file);
 }
 
 void AudioEngine::unloadEffect(const std::string& file) {
     State& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
     s.calls.push_back("unloadEffect " + file);
+    if (!s.device.open) return;
+    auto it = s.device.chunks.find(file);
+    if (it == s.device.chunks.end()) return;
+    for (int channel = 0; channel < kChannels; ++channel)
+        if (Mix_GetChunk(channel) == it->second) Mix_HaltChannel(channel);
+    Mix_FreeChunk(it->second);
+    s.device.chunks.erase(it);
 }
 
 unsigned int AudioEngine::playEffect(const std::string& file, bool loop) {
@@ -116,6 +232,7 @@ unsigned int AudioEngine::playEffect(const std::string& file, bool loop) {
     s.calls.push_back("playEffect " + file + (loop ? " loop" : ""));
     unsigned int id = s.nextId++;
     s.effects[id] = Effect{id, file, loop, false};
+    startEffect(s, id, file, loop);
     return id;
 }
 
@@ -125,6 +242,10 @@ void AudioEngine::pauseEffect(unsigned int id) {
     s.calls.push_back("pauseEffect " + std::to_string(id));
     auto it = s.effects.find(id);
     if (it != s.effects.end()) it->second.paused = true;
+    if (s.device.open) {
+        int channel = channelOf(s.device, id);
+        if (channel >= 0) Mix_Pause(channel);
+    }
 }
 
 void AudioEngine::resumeEffect(unsigned int id) {
@@ -133,6 +254,10 @@ void AudioEngine::resumeEffect(unsigned int id) {
     s.calls.push_back("resumeEffect " + std::to_string(id));
     auto it = s.effects.find(id);
     if (it != s.effects.end()) it->second.paused = false;
+    if (s.device.open) {
+        int channel = channelOf(s.device, id);
+        if (channel >= 0) Mix_Resume(channel);
+    }
 }
 
 void AudioEngine::stopEffect(unsigned int id) {
@@ -140,6 +265,11 @@ void AudioEngine::stopEffect(unsigned int id) {
     std::lock_guard<std::mutex> lock(s.mutex);
     s.calls.push_back("stopEffect " + std::to_string(id));
     s.effects.erase(id);
+    if (s.device.open) {
+        int channel = channelOf(s.device, id);
+        if (channel >= 0) Mix_HaltChannel(channel);
+        s.device.effectChannel.erase(id);
+    }
 }
 
 void AudioEngine::pauseAllEffects() {
@@ -147,6 +277,7 @@ void AudioEngine::pauseAllEffects() {
     std::lock_guard<std::mutex> lock(s.mutex);
     s.calls.push_back("pauseAllEffects");
     for (auto& e : s.effects) e.second.paused = true;
+    if (s.device.open) Mix_Pause(-1);
 }
 
 void AudioEngine::resumeAllEffects() {
@@ -154,6 +285,7 @@ void AudioEngine::resumeAllEffects() {
     std::lock_guard<std::mutex> lock(s.mutex);
     s.calls.push_back("resumeAllEffects");
     for (auto& e : s.effects) e.second.paused = false;
+    if (s.device.open) Mix_Resume(-1);
 }
 
 void AudioEngine::stopAllEffects() {
@@ -161,6 +293,10 @@ void AudioEngine::stopAllEffects() {
     std::lock_guard<std::mutex> lock(s.mutex);
     s.calls.push_back("stopAllEffects");
     s.effects.clear();
+    if (s.device.open) {
+        Mix_HaltChannel(-1);
+        s.device.effectChannel.clear();
+    }
 }
 
 float AudioEngine::getEffectsVolume() const {
@@ -174,6 +310,7 @@ void AudioEngine::setEffectsVolume(float volume) {
     std::lock_guard<std::mutex> lock(s.mutex);
     s.effectsVolume = clampVolume(volume);
     s.calls.push_back("setEffectsVolume " + volumeText(s.effectsVolume));
+    if (s.device.open) Mix_Volume(-1, mixVolume(s.effectsVolume));
 }
 
 std::vector<std::string> AudioEngine::calls() const {
@@ -213,6 +350,69 @@ void AudioEngine::reset() {
     s.musicLoop = false;
     s.musicOn = false;
     s.musicPaused = false;
+    if (s.device.open) {
+        Mix_HaltChannel(-1);
+        Mix_Volume(-1, MIX_MAX_VOLUME);
+        s.device.effectChannel.clear();
+        freeMusic(s.device);
+        Mix_VolumeMusic(MIX_MAX_VOLUME);
+    }
+}
+
+bool AudioEngine::openDevice(std::string* error) {
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (s.device.open) return true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        if (error) *error = std::string("SDL audio: ") + SDL_GetError();
+        return false;
+    }
+    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        if (error) *error = std::string("mixer: ") + Mix_GetError();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    Mix_AllocateChannels(kChannels);
+    Mix_Volume(-1, mixVolume(s.effectsVolume));
+    Mix_VolumeMusic(mixVolume(s.musicVolume));
+    s.device.open = true;
+    return true;
+}
+
+void AudioEngine::closeDevice() {
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    Device& d = s.device;
+    if (!d.open) return;
+    Mix_HaltChannel(-1);
+    freeMusic(d);
+    for (auto& c : d.chunks) Mix_FreeChunk(c.second);
+    d = Device();
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool AudioEngine::isDeviceOpen() const {
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.device.open;
+}
+
+AudioEngine::DeviceState AudioEngine::deviceState() const {
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    DeviceState out;
+    if (!s.device.open) return out;
+    out.effectsPaused = Mix_Paused(-1);
+    out.effectsPlaying = Mix_Playing(-1) - out.effectsPaused;
+    out.musicPaused = Mix_PausedMusic() != 0;
+    out.musicPlaying = Mix_PlayingMusic() != 0 && !out.musicPaused;
+    out.effectsVolume = static_cast<float>(Mix_Volume(0, -1)) / MIX_MAX_VOLUME;
+    out.musicVolume = static_cast<float>(Mix_VolumeMusic(-1)) / MIX_MAX_VOLUME;
+    return out;
 }
 
 }  // namespace engine
