@@ -13,7 +13,6 @@ Both play their first animation, as the screens ask.
 
 Usage: tools/gen_hexcover_animations.py [--check]   (--check: only compare with the files in res/)
 """
-import ctypes
 import json
 import math
 import os
@@ -21,14 +20,10 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import gen_shell_pictures as shell  # noqa: E402
+import gen_hexcover_pictures as hexpic  # noqa: E402  (its cairo, with the path calls typed)
 
-cairo = shell.cairo
-for _name in ("cairo_line_to", "cairo_move_to"):
-    getattr(cairo, _name).argtypes = [ctypes.c_void_p, ctypes.c_double, ctypes.c_double]
-    getattr(cairo, _name).restype = None
-cairo.cairo_close_path.argtypes = [ctypes.c_void_p]
-cairo.cairo_close_path.restype = None
+shell = hexpic.shell
+cairo = hexpic.cairo
 GAME = os.path.join(shell.RES, "qorvex_skin1", "pub")
 
 

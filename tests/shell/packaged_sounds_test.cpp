@@ -2,12 +2,10 @@
 // in the format its extension says, and decodes on a sound device (SDL's dummy driver).
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -18,6 +16,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "shell/AppDelegate.h"
+#include "support/ToolCheck.h"
 
 namespace {
 
@@ -93,14 +92,8 @@ TEST_F(PackagedSounds, EverySoundTheCodeNamesIsPackagedInItsFormatAndDecodes) {
 }
 
 TEST(SoundTool, PackagedSoundsAreWhatTheirRecipesMake) {
-    const std::string command =
-        std::string("python3 ") + std::getenv("GAME_SOURCE_DIR") + "/tools/gen_sounds.py --check 2>&1";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    ASSERT_TRUE(pipe);
     std::string output;
-    char buffer[512];
-    while (fgets(buffer, sizeof buffer, pipe.get())) output += buffer;
-    EXPECT_EQ(pclose(pipe.release()), 0) << output;
+    EXPECT_EQ(support::runToolCheck("gen_sounds.py", &output), 0) << output;
 }
 
 }  // namespace

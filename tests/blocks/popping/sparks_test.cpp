@@ -2,16 +2,14 @@
 // block bursts into sparks of its colour that run on screen and are gone once the effect ends.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/Director.h"
 #include "engine/ParticleSystem.h"
 #include "screen_support.h"
+#include "support/ToolCheck.h"
 
 namespace {
 
@@ -28,15 +26,8 @@ std::vector<engine::ParticleSystem*> sparksIn(engine::Node* node) {
 }
 
 TEST(PopSparkFiles, theResourcesMatchTheirGenerator) {
-    const char* source = std::getenv("GAME_SOURCE_DIR");
-    const std::string command =
-        std::string("python3 ") + (source ? source : ".") + "/tools/gen_particles.py --check 2>&1";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    ASSERT_TRUE(pipe);
     std::string output;
-    char buffer[512];
-    while (fgets(buffer, sizeof buffer, pipe.get())) output += buffer;
-    EXPECT_EQ(pclose(pipe.release()), 0) << output;
+    EXPECT_EQ(support::runToolCheck("gen_particles.py", &output), 0) << output;
 }
 
 class PopSparks : public PopScreen {};
