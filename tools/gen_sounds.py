@@ -13,7 +13,8 @@ there is no tune here.
 - an ".mp3" file's bytes are not compared, because an encoder's output may differ between lame
   versions; instead it is decoded (lame --decode) and must be mono at 22050 Hz, last as long as
   the recipe within 60 ms once the encoder's delay in front is skipped, and follow the recipe's
-  loudness envelope (20 ms windows) within a fifth of the recipe's peak (the encoder drops the upper harmonics of square waves);
+  loudness envelope (20 ms windows) within a fifth of the recipe's peak (the encoder drops the upper
+  harmonics of square waves);
 - the folders hold no sound file that the table does not name.
 
 Usage: tools/gen_sounds.py [--check]

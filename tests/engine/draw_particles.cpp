@@ -72,8 +72,10 @@ TEST_F(DrawTest, FinishedSystemRemovesItselfWhenAsked) {
 std::string particleFile(const std::map<std::string, std::string>& keys) {
     std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>\n";
     for (const auto& kv : keys) {
-        const bool number = !kv.second.empty() && (isdigit(static_cast<unsigned char>(kv.second[0])) || kv.second[0] == '-');
-        out += " <key>" + kv.first + "</key>" + (number ? "<real>" + kv.second + "</real>" : "<string>" + kv.second + "</string>") + "\n";
+        const char first = kv.second.empty() ? ' ' : kv.second[0];
+        const bool number = isdigit(static_cast<unsigned char>(first)) || first == '-';
+        out += " <key>" + kv.first + "</key>" +
+               (number ? "<real>" + kv.second + "</real>" : "<string>" + kv.second + "</string>") + "\n";
     }
     return out + "</dict></plist>\n";
 }

@@ -48,7 +48,8 @@ protected:
         setenv("DISPLAY", xvfb->display().c_str(), 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         support::HostProcessResult r = support::runHostProcess(
-            {"--scene", "CFlyingChessScene", "--seed", "7", "--writable", dir.path() + "/" + name, "--seconds", std::to_string(seconds),
+            {"--scene", "CFlyingChessScene", "--seed", "7", "--writable", dir.path() + "/" + name, "--seconds",
+             std::to_string(seconds),
              "--script", script});
         unsetenv("DISPLAY");
         return r;

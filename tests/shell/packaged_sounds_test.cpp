@@ -48,9 +48,11 @@ bool formatMatchesExtension(const std::string& path) {
     const std::string h = head(path, 12);
     const std::string ext = path.substr(path.rfind('.'));
     if (ext == ".wav") return h.size() == 12 && h.compare(0, 4, "RIFF") == 0 && h.compare(8, 4, "WAVE") == 0;
-    if (ext == ".mp3")
-        return h.size() >= 3 && (h.compare(0, 3, "ID3") == 0 ||
-                                 (static_cast<unsigned char>(h[0]) == 0xFF && (static_cast<unsigned char>(h[1]) & 0xE0) == 0xE0));
+    if (ext == ".mp3") {
+        if (h.size() < 3) return false;
+        const unsigned char b0 = static_cast<unsigned char>(h[0]), b1 = static_cast<unsigned char>(h[1]);
+        return h.compare(0, 3, "ID3") == 0 || (b0 == 0xFF && (b1 & 0xE0) == 0xE0);
+    }
     if (ext == ".ogg") return h.compare(0, 4, "OggS") == 0;
     return false;
 }
