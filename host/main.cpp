@@ -19,7 +19,6 @@
 #include "HostLog.h"
 #include "HostOptions.h"
 #include "HostWindow.h"
-#include "PlaceholderSizes.h"
 #include "Script.h"
 #include "common/CFileRD.h"
 #include "common/PUB_Random.h"
@@ -201,8 +200,6 @@ int main(int argc, char** argv) {
     const std::string resourceRoot = resEnv && *resEnv ? std::string(resEnv) : std::string(HOST_RES_ROOT);
     engine::FileUtils* files = engine::FileUtils::getInstance();
     files->setResourceRoot(resourceRoot);
-    // Stand-in art only: without the sizes every missing picture would draw as a small box.
-    loadPlaceholderSizeLists(resourceRoot);
     if (!o.writableDir.empty()) {
         files->setWritablePath(absolute(o.writableDir));
         engine::UserDefault::getInstance()->setFilePath("");  // the store follows the folder

@@ -15,30 +15,17 @@ Orientation m (the colour drawn at the bottom-left corner) turns the board by m 
 anticlockwise. Cells are panels named "Image_<id>" under "Img_Map"; the planes stand on their
 centres.
 """
-import ctypes
 import json
 import math
 import os
 import re
 import sys
-import tempfile
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import gen_shell_pictures as pictures  # noqa: E402  (cairo through ctypes, PNG writing)
+import pictures  # noqa: E402  (the picture library)
 
 cairo = pictures.cairo
-for _name, _args in {
-    "cairo_line_to": [ctypes.c_void_p] + [ctypes.c_double] * 2,
-    "cairo_close_path": [ctypes.c_void_p],
-    "cairo_translate": [ctypes.c_void_p] + [ctypes.c_double] * 2,
-    "cairo_rotate": [ctypes.c_void_p, ctypes.c_double],
-    "cairo_save": [ctypes.c_void_p],
-    "cairo_restore": [ctypes.c_void_p],
-    "cairo_set_operator": [ctypes.c_void_p, ctypes.c_int],
-}.items():
-    getattr(cairo, _name).argtypes = _args
-    getattr(cairo, _name).restype = None
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 TABLE = os.path.join(ROOT, "src", "flychess", "FightSite.cpp")
@@ -249,15 +236,15 @@ def rgb01(colour):
 
 
 def new_surface(w, h):
-    s = cairo.cairo_image_surface_create(pictures.FORMAT_ARGB32, w, h)
-    return s, cairo.cairo_create(s)
+    s = cairo.ImageSurface(cairo.FORMAT_ARGB32, w, h)
+    return s, cairo.Context(s)
 
 
 def polygon(cr, points):
-    cairo.cairo_move_to(cr, *points[0])
+    cr.move_to(*points[0])
     for p in points[1:]:
-        cairo.cairo_line_to(cr, *p)
-    cairo.cairo_close_path(cr)
+        cr.line_to(*p)
+    cr.close_path()
 
 
 # Picture index k faces: 0 left, 1 down, 2 up, 3 right (screen y grows downwards in cairo).
@@ -271,81 +258,76 @@ def draw_plane(colour, index, style):
     r, g, b = rgb01(colour)
     half = PLANE / 2
     if style == "jump":
-        cairo.cairo_arc(cr, half, half, half - 2, 0, 2 * math.pi)
-        cairo.cairo_set_source_rgba(cr, 1, 0.95, 0.4, 0.85)
-        cairo.cairo_set_line_width(cr, 4)
-        cairo.cairo_stroke(cr)
-    cairo.cairo_translate(cr, half, half)
-    cairo.cairo_rotate(cr, HEADING_ANGLE[index])
+        cr.arc(half, half, half - 2, 0, 2 * math.pi)
+        cr.set_source_rgba(1, 0.95, 0.4, 0.85)
+        cr.set_line_width(4)
+        cr.stroke()
+    cr.translate(half, half)
+    cr.rotate(HEADING_ANGLE[index])
     if style == "flight":
-        cairo.cairo_set_source_rgba(cr, 1, 1, 1, 0.8)
-        cairo.cairo_set_line_width(cr, 3)
+        cr.set_source_rgba(1, 1, 1, 0.8)
+        cr.set_line_width(3)
         for dy in (-9, 0, 9):
-            cairo.cairo_move_to(cr, -26, dy)
-            cairo.cairo_line_to(cr, -16, dy)
-            cairo.cairo_stroke(cr)
+            cr.move_to(-26, dy)
+            cr.line_to(-16, dy)
+            cr.stroke()
     # Nose along +x: fuselage, wings, tail.
     body = [(22, 0), (14, -4), (-16, -4), (-20, 0), (-16, 4), (14, 4)]
     wings = [(6, -4), (-4, -21), (-10, -21), (-6, -4), (-6, 4), (-10, 21), (-4, 21), (6, 4)]
     tail = [(-12, -4), (-18, -11), (-21, -11), (-19, -3), (-19, 3), (-21, 11), (-18, 11), (-12, 4)]
     for shape in (wings, tail, body):
         polygon(cr, shape)
-        cairo.cairo_set_source_rgba(cr, r, g, b, 1)
-        cairo.cairo_fill(cr)
+        cr.set_source_rgba(r, g, b, 1)
+        cr.fill()
         polygon(cr, shape)
-        cairo.cairo_set_source_rgba(cr, r * 0.45, g * 0.45, b * 0.45, 1)
-        cairo.cairo_set_line_width(cr, 1.5)
-        cairo.cairo_stroke(cr)
-    cairo.cairo_arc(cr, 10, 0, 2.5, 0, 2 * math.pi)
-    cairo.cairo_set_source_rgba(cr, 1, 1, 1, 0.9)
-    cairo.cairo_fill(cr)
-    cairo.cairo_destroy(cr)
-    cairo.cairo_surface_flush(s)
+        cr.set_source_rgba(r * 0.45, g * 0.45, b * 0.45, 1)
+        cr.set_line_width(1.5)
+        cr.stroke()
+    cr.arc(10, 0, 2.5, 0, 2 * math.pi)
+    cr.set_source_rgba(1, 1, 1, 0.9)
+    cr.fill()
+    s.flush()
     return s
 
 
 def draw_shell():
     s, cr = new_surface(24, 24)
-    cairo.cairo_arc(cr, 12, 12, 9, 0, 2 * math.pi)
-    cairo.cairo_set_source_rgba(cr, 1, 0.55, 0.1, 1)
-    cairo.cairo_fill(cr)
-    cairo.cairo_arc(cr, 9, 9, 3.5, 0, 2 * math.pi)
-    cairo.cairo_set_source_rgba(cr, 1, 0.95, 0.6, 1)
-    cairo.cairo_fill(cr)
-    cairo.cairo_destroy(cr)
+    cr.arc(12, 12, 9, 0, 2 * math.pi)
+    cr.set_source_rgba(1, 0.55, 0.1, 1)
+    cr.fill()
+    cr.arc(9, 9, 3.5, 0, 2 * math.pi)
+    cr.set_source_rgba(1, 0.95, 0.6, 1)
+    cr.fill()
     return s
 
 
 def draw_box(size, colour, width, cross):
     s, cr = new_surface(size, size)
     r, g, b = rgb01(colour)
-    cairo.cairo_set_source_rgba(cr, r, g, b, 1)
-    cairo.cairo_set_line_width(cr, width)
-    cairo.cairo_rectangle(cr, width, width, size - 2 * width, size - 2 * width)
-    cairo.cairo_stroke(cr)
+    cr.set_source_rgba(r, g, b, 1)
+    cr.set_line_width(width)
+    cr.rectangle(width, width, size - 2 * width, size - 2 * width)
+    cr.stroke()
     if cross:
         m = size / 2
         for (x1, y1, x2, y2) in ((m, 6, m, 22), (m, size - 22, m, size - 6), (6, m, 22, m), (size - 22, m, size - 6, m)):
-            cairo.cairo_move_to(cr, x1, y1)
-            cairo.cairo_line_to(cr, x2, y2)
-            cairo.cairo_stroke(cr)
-    cairo.cairo_destroy(cr)
+            cr.move_to(x1, y1)
+            cr.line_to(x2, y2)
+            cr.stroke()
     return s
 
 
 def draw_digits():
     """The hit counter's character sheet: "0" to "9", 28 by 44 each."""
     s, cr = new_surface(280, 44)
-    cairo.cairo_select_font_face(cr, pictures.FONT.encode(), 0, 1)
-    cairo.cairo_set_font_size(cr, 40)
-    cairo.cairo_set_source_rgba(cr, 1, 0.85, 0.2, 1)
+    cr.select_font_face(pictures.FONT, cairo.FONT_SLANT_NORMAL, cairo.FONT_WEIGHT_BOLD)
+    cr.set_font_size(40)
+    cr.set_source_rgba(1, 0.85, 0.2, 1)
     for d in range(10):
-        text = str(d).encode()
-        ext = pictures.TextExtents()
-        cairo.cairo_text_extents(cr, text, ctypes.byref(ext))
-        cairo.cairo_move_to(cr, 28 * d + (28 - ext.width) / 2 - ext.x_bearing, 22 - ext.height / 2 - ext.y_bearing)
-        cairo.cairo_show_text(cr, text)
-    cairo.cairo_destroy(cr)
+        text = str(d)
+        ext = cr.text_extents(text)
+        cr.move_to(28 * d + (28 - ext.width) / 2 - ext.x_bearing, 22 - ext.height / 2 - ext.y_bearing)
+        cr.show_text(text)
     return s
 
 
@@ -353,13 +335,12 @@ def draw_blast(step, steps):
     """A bomb frame: a fireball growing and fading."""
     s, cr = new_surface(96, 96)
     k = (step + 1) / steps
-    cairo.cairo_arc(cr, 48, 48, 12 + 34 * k, 0, 2 * math.pi)
-    cairo.cairo_set_source_rgba(cr, 1, 0.45, 0.05, 1 - 0.6 * k)
-    cairo.cairo_fill(cr)
-    cairo.cairo_arc(cr, 48, 48, 6 + 22 * k, 0, 2 * math.pi)
-    cairo.cairo_set_source_rgba(cr, 1, 0.9, 0.3, 1 - 0.7 * k)
-    cairo.cairo_fill(cr)
-    cairo.cairo_destroy(cr)
+    cr.arc(48, 48, 12 + 34 * k, 0, 2 * math.pi)
+    cr.set_source_rgba(1, 0.45, 0.05, 1 - 0.6 * k)
+    cr.fill()
+    cr.arc(48, 48, 6 + 22 * k, 0, 2 * math.pi)
+    cr.set_source_rgba(1, 0.9, 0.3, 1 - 0.7 * k)
+    cr.fill()
     return s
 
 
@@ -368,13 +349,12 @@ def draw_aim(step, steps):
     size = 84
     s, cr = new_surface(size, size)
     inset = 2 + 14 * step / max(steps - 1, 1)
-    cairo.cairo_set_source_rgba(cr, 0.92, 0.16, 0.16, 1)
-    cairo.cairo_set_line_width(cr, 4)
-    cairo.cairo_rectangle(cr, inset, inset, size - 2 * inset, size - 2 * inset)
-    cairo.cairo_stroke(cr)
-    cairo.cairo_arc(cr, size / 2, size / 2, 4, 0, 2 * math.pi)
-    cairo.cairo_fill(cr)
-    cairo.cairo_destroy(cr)
+    cr.set_source_rgba(0.92, 0.16, 0.16, 1)
+    cr.set_line_width(4)
+    cr.rectangle(inset, inset, size - 2 * inset, size - 2 * inset)
+    cr.stroke()
+    cr.arc(size / 2, size / 2, 4, 0, 2 * math.pi)
+    cr.fill()
     return s
 
 
@@ -400,17 +380,6 @@ def picture_set():
     return out
 
 
-def png_bytes(surface):
-    fd, tmp = tempfile.mkstemp(suffix=".png")
-    os.close(fd)
-    try:
-        pictures.write_png(surface, tmp)
-        with open(tmp, "rb") as f:
-            return f.read()
-    finally:
-        os.unlink(tmp)
-
-
 def run(dump, check):
     """Writes (or with check only compares) the fight layouts and pictures; the stale names."""
     with open(TABLE, encoding="utf-8") as f:
@@ -428,8 +397,7 @@ def run(dump, check):
                 f.write(text)
     for name, make in picture_set():
         surface = make()
-        data = png_bytes(surface)
-        cairo.cairo_surface_destroy(surface)
+        data = pictures.png_bytes(surface)
         path = os.path.join(PUB, name)
         old = open(path, "rb").read() if os.path.exists(path) else None
         if old == data:

@@ -6,19 +6,18 @@ merge effect, the board, the buttons and dialog panels, the score digits and the
 Tiles are 248 pixels square with the tile itself drawn in the middle 160: the game shows them at
 0.8 (a 128-pixel tile in a 132-pixel cell) and picks a tile by a rectangle of 0.533 times the
 picture, which is then exactly its cell. Pictures with words go to the language folders ("zh",
-"en"), the others to "pub". Drawing reuses the helpers of gen_shell_pictures.py.
+"en"), the others to "pub". Drawing is tools/pictures.py's.
 
 Usage: tools/gen_addone_pictures.py [--check]   (--check: only compare with the files in res/)
 """
 import colorsys
-import ctypes
 import math
 import os
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import gen_shell_pictures as shell  # noqa: E402
+import pictures as shell  # noqa: E402  (the picture library)
 
 cairo = shell.cairo
 GAME = os.path.join(shell.RES, "clik_addone")
@@ -35,99 +34,93 @@ def tile_colour(n):
 
 
 def rounded_rect(cr, x, y, w, h, r):
-    cairo.cairo_arc(cr, x + w - r, y + r, r, -math.pi / 2, 0)
-    cairo.cairo_arc(cr, x + w - r, y + h - r, r, 0, math.pi / 2)
-    cairo.cairo_arc(cr, x + r, y + h - r, r, math.pi / 2, math.pi)
-    cairo.cairo_arc(cr, x + r, y + r, r, math.pi, 3 * math.pi / 2)
+    cr.arc(x + w - r, y + r, r, -math.pi / 2, 0)
+    cr.arc(x + w - r, y + h - r, r, 0, math.pi / 2)
+    cr.arc(x + r, y + h - r, r, math.pi / 2, math.pi)
+    cr.arc(x + r, y + r, r, math.pi, 3 * math.pi / 2)
 
 
 def centred_text(cr, text, cx, cy, size, max_width):
-    data = text.encode()
-    ext = shell.TextExtents()
+    data = text
     while True:
-        cairo.cairo_set_font_size(cr, size)
-        cairo.cairo_text_extents(cr, data, ctypes.byref(ext))
+        cr.set_font_size(size)
+        ext = cr.text_extents(data)
         if ext.width <= max_width or size <= 10:
             break
         size -= 2
-    cairo.cairo_move_to(cr, cx - ext.width / 2 - ext.x_bearing, cy - ext.height / 2 - ext.y_bearing)
-    cairo.cairo_show_text(cr, data)
+    cr.move_to(cx - ext.width / 2 - ext.x_bearing, cy - ext.height / 2 - ext.y_bearing)
+    cr.show_text(data)
 
 
 def draw_tile(n):
-    s = cairo.cairo_image_surface_create(shell.FORMAT_ARGB32, TILE_PICTURE, TILE_PICTURE)
-    cr = cairo.cairo_create(s)
+    s = cairo.ImageSurface(cairo.FORMAT_ARGB32, TILE_PICTURE, TILE_PICTURE)
+    cr = cairo.Context(s)
     r, g, b = tile_colour(n)
     at = (TILE_PICTURE - TILE_DRAWN) / 2
     rounded_rect(cr, at, at, TILE_DRAWN, TILE_DRAWN, 22)
-    cairo.cairo_set_source_rgba(cr, r, g, b, 1)
-    cairo.cairo_fill(cr)
+    cr.set_source_rgba(r, g, b, 1)
+    cr.fill()
     rounded_rect(cr, at + 4, at + 4, TILE_DRAWN - 8, TILE_DRAWN - 8, 18)
-    cairo.cairo_set_source_rgba(cr, r * 0.6, g * 0.6, b * 0.6, 1)
-    cairo.cairo_set_line_width(cr, 6)
-    cairo.cairo_stroke(cr)
-    cairo.cairo_select_font_face(cr, shell.FONT.encode(), 0, 1)
-    cairo.cairo_set_source_rgba(cr, 1, 1, 1, 1)
+    cr.set_source_rgba(r * 0.6, g * 0.6, b * 0.6, 1)
+    cr.set_line_width(6)
+    cr.stroke()
+    cr.select_font_face(shell.FONT, cairo.FONT_SLANT_NORMAL, cairo.FONT_WEIGHT_BOLD)
+    cr.set_source_rgba(1, 1, 1, 1)
     centred_text(cr, str(n), TILE_PICTURE / 2, TILE_PICTURE / 2, 96 if n < 10 else 80, TILE_DRAWN - 24)
-    cairo.cairo_destroy(cr)
     return s
 
 
 def draw_hit_points(n):
     w, h = 420, 64
-    s = cairo.cairo_image_surface_create(shell.FORMAT_ARGB32, w, h)
-    cr = cairo.cairo_create(s)
+    s = cairo.ImageSurface(cairo.FORMAT_ARGB32, w, h)
+    cr = cairo.Context(s)
     for i in range(5):
         rounded_rect(cr, 8 + i * 82, 8, 70, 48, 12)
         if i < n:
-            cairo.cairo_set_source_rgba(cr, 0.9, 0.22, 0.27, 1)
+            cr.set_source_rgba(0.9, 0.22, 0.27, 1)
         else:
-            cairo.cairo_set_source_rgba(cr, 0.35, 0.35, 0.42, 1)
-        cairo.cairo_fill(cr)
-    cairo.cairo_destroy(cr)
+            cr.set_source_rgba(0.35, 0.35, 0.42, 1)
+        cr.fill()
     return s
 
 
 def draw_ring(size):
-    s = cairo.cairo_image_surface_create(shell.FORMAT_ARGB32, size, size)
-    cr = cairo.cairo_create(s)
+    s = cairo.ImageSurface(cairo.FORMAT_ARGB32, size, size)
+    cr = cairo.Context(s)
     c = size / 2
     for k in range(10):
         a = k * math.pi / 5
-        cairo.cairo_move_to(cr, c + math.cos(a) * size * 0.18, c + math.sin(a) * size * 0.18)
-        cairo.cairo_arc(cr, c + math.cos(a) * size * 0.38, c + math.sin(a) * size * 0.38, size * 0.07, 0, 2 * math.pi)
-    cairo.cairo_set_source_rgba(cr, 1, 0.85, 0.3, 0.9)
-    cairo.cairo_fill(cr)
-    cairo.cairo_destroy(cr)
+        cr.move_to(c + math.cos(a) * size * 0.18, c + math.sin(a) * size * 0.18)
+        cr.arc(c + math.cos(a) * size * 0.38, c + math.sin(a) * size * 0.38, size * 0.07, 0, 2 * math.pi)
+    cr.set_source_rgba(1, 0.85, 0.3, 0.9)
+    cr.fill()
     return s
 
 
 def draw_board():
     w = h = 680
-    s = cairo.cairo_image_surface_create(shell.FORMAT_ARGB32, w, h)
-    cr = cairo.cairo_create(s)
+    s = cairo.ImageSurface(cairo.FORMAT_ARGB32, w, h)
+    cr = cairo.Context(s)
     rounded_rect(cr, 0, 0, w, h, 24)
-    cairo.cairo_set_source_rgba(cr, 0.16, 0.2, 0.3, 1)
-    cairo.cairo_fill(cr)
+    cr.set_source_rgba(0.16, 0.2, 0.3, 1)
+    cr.fill()
     for row in range(5):
         for col in range(5):
             rounded_rect(cr, 10 + col * 132 + 6, 10 + row * 132 + 6, 120, 120, 14)
-            cairo.cairo_set_source_rgba(cr, 0.24, 0.29, 0.42, 1)
-            cairo.cairo_fill(cr)
-    cairo.cairo_destroy(cr)
+            cr.set_source_rgba(0.24, 0.29, 0.42, 1)
+            cr.fill()
     return s
 
 
 def draw_digits():
     """The score digits "0" to "9", 32 x 48 each, in one row."""
     w, h = 32, 48
-    s = cairo.cairo_image_surface_create(shell.FORMAT_ARGB32, w * 10, h)
-    cr = cairo.cairo_create(s)
-    cairo.cairo_select_font_face(cr, shell.FONT.encode(), 0, 1)
-    cairo.cairo_set_source_rgba(cr, 1, 0.93, 0.6, 1)
+    s = cairo.ImageSurface(cairo.FORMAT_ARGB32, w * 10, h)
+    cr = cairo.Context(s)
+    cr.select_font_face(shell.FONT, cairo.FONT_SLANT_NORMAL, cairo.FONT_WEIGHT_BOLD)
+    cr.set_source_rgba(1, 0.93, 0.6, 1)
     for d in range(10):
         centred_text(cr, str(d), w * d + w / 2, h / 2, 44, w - 2)
-    cairo.cairo_destroy(cr)
     return s
 
 
@@ -205,8 +198,7 @@ def main():
             target = os.path.join(GAME, relative)
             if check:
                 made = os.path.join(scratch, "p.png")
-                if cairo.cairo_surface_write_to_png(surface, made.encode()) != 0:
-                    raise SystemExit("cannot write " + made)
+                shell.write_png(surface, made)
                 with open(made, "rb") as f:
                     fresh = f.read()
                 old = open(target, "rb").read() if os.path.exists(target) else None
@@ -214,7 +206,6 @@ def main():
                     stale.append(relative)
             else:
                 shell.write_png(surface, target)
-            cairo.cairo_surface_destroy(surface)
     if check and stale:
         print("stale pictures in res/clik_addone:", *stale, sep="\n  ")
         return 1

@@ -19,7 +19,6 @@ the five frames of the placement flash and of the break
 
 Usage: tools/gen_block_pictures.py [--check]   (--check: only compare with the files in res/)
 """
-import ctypes
 import filecmp
 import math
 import os
@@ -27,12 +26,9 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import gen_shell_pictures as pics  # noqa: E402  (its cairo bindings and panels)
+import pictures as pics  # noqa: E402  (the picture library)
 
 cairo = pics.cairo
-cairo.cairo_line_to.argtypes = [ctypes.c_void_p, ctypes.c_double, ctypes.c_double]
-cairo.cairo_close_path.argtypes = [ctypes.c_void_p]
-cairo.cairo_stroke.argtypes = [ctypes.c_void_p]
 ROOT = pics.ROOT
 OUT = os.path.join(ROOT, "res", "free_skin1", "pub")
 
@@ -43,15 +39,15 @@ DIGITS = (("common/number1.png", 17, 22, "#f1faee"), ("common/number2.png", 24, 
 
 
 def surface_of(width, height):
-    surface = cairo.cairo_image_surface_create(pics.FORMAT_ARGB32, width, height)
-    return surface, cairo.cairo_create(surface)
+    surface = cairo.ImageSurface(cairo.FORMAT_ARGB32, width, height)
+    return surface, cairo.Context(surface)
 
 
 def fill_rect(cr, colour, x, y, w, h, alpha=1.0, shade=1.0):
     r, g, b = pics.rgb(colour)
-    cairo.cairo_set_source_rgba(cr, min(1, r * shade), min(1, g * shade), min(1, b * shade), alpha)
-    cairo.cairo_rectangle(cr, x, y, w, h)
-    cairo.cairo_fill(cr)
+    cr.set_source_rgba(min(1, r * shade), min(1, g * shade), min(1, b * shade), alpha)
+    cr.rectangle(x, y, w, h)
+    cr.fill()
 
 
 def cell(value):
@@ -80,16 +76,15 @@ def sweep(width, height):
 def digits(width, height, colour):
     surface, cr = surface_of(width * 10, height)
     r, g, b = pics.rgb(colour)
-    cairo.cairo_select_font_face(cr, pics.FONT.encode(), 0, 1)
-    cairo.cairo_set_font_size(cr, height * 0.95)
-    cairo.cairo_set_source_rgba(cr, r, g, b, 1)
-    ext = pics.TextExtents()
+    cr.select_font_face(pics.FONT, cairo.FONT_SLANT_NORMAL, cairo.FONT_WEIGHT_BOLD)
+    cr.set_font_size(height * 0.95)
+    cr.set_source_rgba(r, g, b, 1)
     for n in range(10):
-        text = str(n).encode()
-        cairo.cairo_text_extents(cr, text, ctypes.byref(ext))
-        cairo.cairo_move_to(cr, n * width + (width - ext.width) / 2 - ext.x_bearing,
+        text = str(n)
+        ext = cr.text_extents(text)
+        cr.move_to(n * width + (width - ext.width) / 2 - ext.x_bearing,
                             height / 2 - ext.height / 2 - ext.y_bearing)
-        cairo.cairo_show_text(cr, text)
+        cr.show_text(text)
     return surface, cr
 
 
@@ -103,15 +98,15 @@ def hex_path(cr, cx, cy, radius):
     for k in range(6):
         angle = math.pi / 2 + k * math.pi / 3
         x, y = cx + radius * math.cos(angle), cy + radius * math.sin(angle)
-        (cairo.cairo_move_to if k == 0 else cairo.cairo_line_to)(cr, x, y)
-    cairo.cairo_close_path(cr)
+        (cr.move_to if k == 0 else cr.line_to)(x, y)
+    cr.close_path()
 
 
 def fill_hex(cr, colour, cx, cy, radius, shade=1.0, alpha=1.0):
     r, g, b = pics.rgb(colour)
-    cairo.cairo_set_source_rgba(cr, min(1, r * shade), min(1, g * shade), min(1, b * shade), alpha)
+    cr.set_source_rgba(min(1, r * shade), min(1, g * shade), min(1, b * shade), alpha)
     hex_path(cr, cx, cy, radius)
-    cairo.cairo_fill(cr)
+    cr.fill()
 
 
 def hexagon(colour, shade):
@@ -123,11 +118,11 @@ def hexagon(colour, shade):
 
 def diagonal_sweep(rising):
     surface, cr = surface_of(120, 120)
-    cairo.cairo_set_source_rgba(cr, 1, 1, 1, 0.55)
-    cairo.cairo_set_line_width(cr, 30)
-    cairo.cairo_move_to(cr, 10, 110 if rising else 10)
-    cairo.cairo_line_to(cr, 110, 10 if rising else 110)
-    cairo.cairo_stroke(cr)
+    cr.set_source_rgba(1, 1, 1, 0.55)
+    cr.set_line_width(30)
+    cr.move_to(10, 110 if rising else 10)
+    cr.line_to(110, 10 if rising else 110)
+    cr.stroke()
     return surface, cr
 
 
@@ -142,12 +137,12 @@ def help_page():
             full = row == 4
             fill_hex(cr, HEX_COLOURS[4] if full else HEX_EMPTY, x, y, 21)
     r, g, b = pics.rgb("#f1faee")
-    cairo.cairo_select_font_face(cr, pics.FONT.encode(), 0, 1)
-    cairo.cairo_set_font_size(cr, 40)
-    cairo.cairo_set_source_rgba(cr, r, g, b, 1)
+    cr.select_font_face(pics.FONT, cairo.FONT_SLANT_NORMAL, cairo.FONT_WEIGHT_BOLD)
+    cr.set_font_size(40)
+    cr.set_source_rgba(r, g, b, 1)
     for n, line in enumerate(("Drag the pieces onto the board.", "Fill a line to clear it.")):
-        cairo.cairo_move_to(cr, 70, 260 + 60 * n)
-        cairo.cairo_show_text(cr, line.encode())
+        cr.move_to(70, 260 + 60 * n)
+        cr.show_text(line)
     return surface, cr
 
 
@@ -157,12 +152,12 @@ def fall_help_page():
     for c, value in enumerate((1, 1, 1, 2, 3, 4)):
         fill_rect(cr, CELL_COLOURS[value], 130 + c * 76, 620, 74, 74)
     r, g, b = pics.rgb("#f1faee")
-    cairo.cairo_select_font_face(cr, pics.FONT.encode(), 0, 1)
-    cairo.cairo_set_font_size(cr, 40)
-    cairo.cairo_set_source_rgba(cr, r, g, b, 1)
+    cr.select_font_face(pics.FONT, cairo.FONT_SLANT_NORMAL, cairo.FONT_WEIGHT_BOLD)
+    cr.set_font_size(40)
+    cr.set_source_rgba(r, g, b, 1)
     for n, line in enumerate(("Turn the row, then drop it.", "Three of a colour clear.")):
-        cairo.cairo_move_to(cr, 80, 260 + 60 * n)
-        cairo.cairo_show_text(cr, line.encode())
+        cr.move_to(80, 260 + 60 * n)
+        cr.show_text(line)
     return surface, cr
 
 
@@ -183,10 +178,10 @@ def flash_frame(n, shards):
             d = 6 + n * 6
             fill_hex(cr, "#ffffff", HEX_W / 2 + d * math.cos(angle), HEX_H / 2 + d * math.sin(angle), 7, alpha=alpha)
     else:
-        cairo.cairo_set_source_rgba(cr, 1, 1, 1, alpha * 0.8)
-        cairo.cairo_set_line_width(cr, 4)
+        cr.set_source_rgba(1, 1, 1, alpha * 0.8)
+        cr.set_line_width(4)
         hex_path(cr, HEX_W / 2, HEX_H / 2, 20 + n * 4)
-        cairo.cairo_stroke(cr)
+        cr.stroke()
     return surface, cr
 
 
@@ -233,11 +228,9 @@ def main():
     target = tempfile.mkdtemp() if check else OUT
     stale = []
     for name, (surface, cr) in pictures():
-        cairo.cairo_destroy(cr)
-        cairo.cairo_surface_flush(surface)
+        surface.flush()
         path = os.path.join(target, name)
         pics.write_png(surface, path)
-        cairo.cairo_surface_destroy(surface)
         kept = os.path.join(OUT, name)
         if check and (not os.path.exists(kept) or not filecmp.cmp(path, kept, shallow=False)):
             stale.append(name)

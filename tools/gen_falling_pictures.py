@@ -20,7 +20,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from gen_shell_pictures import FORMAT_ARGB32, RES, cairo, draw_panel, pixels, rgb, write_jpeg, write_png  # noqa: E402
+from pictures import RES, cairo, draw_panel, rgb, write_jpeg, write_png  # noqa: E402
 
 OUT = os.path.join(RES, "free_skin1", "pub")
 
@@ -29,39 +29,35 @@ CAPSULE_COLOURS = [("Red", "#e53935"), ("Green", "#43a047"), ("Blue", "#1e88e5")
 
 
 def surface(width, height):
-    s = cairo.cairo_image_surface_create(FORMAT_ARGB32, width, height)
-    return s, cairo.cairo_create(s)
+    s = cairo.ImageSurface(cairo.FORMAT_ARGB32, width, height)
+    return s, cairo.Context(s)
 
 
 def fill_rect(cr, colour, x, y, w, h, alpha=1.0):
     r, g, b = rgb(colour)
-    cairo.cairo_set_source_rgba(cr, r, g, b, alpha)
-    cairo.cairo_rectangle(cr, x, y, w, h)
-    cairo.cairo_fill(cr)
+    cr.set_source_rgba(r, g, b, alpha)
+    cr.rectangle(x, y, w, h)
+    cr.fill()
 
 
 def stroke_rect(cr, colour, x, y, w, h, width, alpha=1.0):
     r, g, b = rgb(colour)
-    cairo.cairo_set_source_rgba(cr, r, g, b, alpha)
-    cairo.cairo_set_line_width(cr, width)
-    cairo.cairo_rectangle(cr, x, y, w, h)
-    cairo.cairo_stroke(cr)
+    cr.set_source_rgba(r, g, b, alpha)
+    cr.set_line_width(width)
+    cr.rectangle(x, y, w, h)
+    cr.stroke()
 
 
 def disc(cr, colour, x, y, radius, alpha=1.0):
     r, g, b = rgb(colour)
-    cairo.cairo_set_source_rgba(cr, r, g, b, alpha)
-    cairo.cairo_arc(cr, x, y, radius, 0, 6.283185307)
-    cairo.cairo_fill(cr)
+    cr.set_source_rgba(r, g, b, alpha)
+    cr.arc(x, y, radius, 0, 6.283185307)
+    cr.fill()
 
 
 def finish(s, cr, name, folder):
-    cairo.cairo_destroy(cr)
-    cairo.cairo_surface_flush(s)
+    s.flush()
     write_png(s, os.path.join(folder, name))
-    cairo.cairo_surface_destroy(s)
-
-
 def shadow(folder):
     s, cr = surface(60, 60)
     stroke_rect(cr, "#ffffff", 4, 4, 52, 52, 6, 0.8)
@@ -119,19 +115,15 @@ def guide_pages(folder):
     for n, colour in ((1, "#264653"), (2, "#6a4c93")):
         w, h = 360, 640
         s = draw_panel(w, h, colour, [(str(n), 200)], 40)
-        cr = cairo.cairo_create(s)
+        cr = cairo.Context(s)
         # Page 1 the viruses, page 2 a capsule lying on them.
         for k, (_, c) in enumerate(CAPSULE_COLOURS):
             disc(cr, c, 90 + 90 * k, 500, 30)
         if n == 2:
             fill_rect(cr, CAPSULE_COLOURS[0][1], 60, 420, 120, 50)
             fill_rect(cr, CAPSULE_COLOURS[2][1], 180, 420, 120, 50)
-        cairo.cairo_destroy(cr)
-        cairo.cairo_surface_flush(s)
-        write_jpeg(pixels(s, w, h), w, h, os.path.join(folder, "guide_mario", "%d.jpg" % n))
-        cairo.cairo_surface_destroy(s)
-
-
+        s.flush()
+        write_jpeg(s, os.path.join(folder, "guide_mario", "%d.jpg" % n))
 def generate(folder):
     shadow(folder)
     frame(folder)

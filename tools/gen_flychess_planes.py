@@ -10,26 +10,18 @@ screen's seat boxes, turn pointers and help pages.
 * FC_LudoScene/SeatBox.png, ArrowLeft.png, ArrowRight.png; the Ludo help pages
   Guide_Ludo/<n>.jpg in the "zh" and "en" folders.
 
-The cairo binding and the JPEG writer are those of tools/gen_shell_pictures.py.
+Drawing and files are tools/pictures.py's.
 
 Usage: tools/gen_flychess_planes.py [--check]   (--check: only compare with the files in res/)
 """
-import ctypes
 import os
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import gen_shell_pictures as shell  # noqa: E402
+import pictures as shell  # noqa: E402  (the picture library)
 
 cairo = shell.cairo
-for name in ("cairo_line_to", "cairo_move_to"):
-    getattr(cairo, name).argtypes = [ctypes.c_void_p, ctypes.c_double, ctypes.c_double]
-    getattr(cairo, name).restype = None
-cairo.cairo_close_path.argtypes = [ctypes.c_void_p]
-cairo.cairo_close_path.restype = None
-cairo.cairo_fill_preserve.argtypes = [ctypes.c_void_p]
-cairo.cairo_fill_preserve.restype = None
 
 SKIN = os.path.join(shell.RES, "FlyingChessSkin6")
 COLOURS = ["#de403a", "#f0be1e", "#3076d6", "#32a652"]
@@ -42,33 +34,32 @@ PLANE = [(22, 2), (26, 10), (26, 17), (42, 25), (42, 29), (26, 26), (25, 36), (3
 
 
 def polygon(cr, points):
-    cairo.cairo_move_to(cr, *points[0])
+    cr.move_to(*points[0])
     for p in points[1:]:
-        cairo.cairo_line_to(cr, *p)
-    cairo.cairo_close_path(cr)
+        cr.line_to(*p)
+    cr.close_path()
 
 
 def new_surface(w, h):
-    surface = cairo.cairo_image_surface_create(shell.FORMAT_ARGB32, w, h)
-    return surface, cairo.cairo_create(surface)
+    surface = cairo.ImageSurface(cairo.FORMAT_ARGB32, w, h)
+    return surface, cairo.Context(surface)
 
 
 def plane(colour, band):
     s, cr = new_surface(44, 44)
     r, g, b = shell.rgb(colour)
     polygon(cr, PLANE)
-    cairo.cairo_set_source_rgba(cr, r, g, b, 1)
-    cairo.cairo_fill_preserve(cr)
-    cairo.cairo_set_source_rgba(cr, r * 0.45, g * 0.45, b * 0.45, 1)
-    cairo.cairo_set_line_width(cr, 2)
-    cairo.cairo_stroke(cr)
+    cr.set_source_rgba(r, g, b, 1)
+    cr.fill_preserve()
+    cr.set_source_rgba(r * 0.45, g * 0.45, b * 0.45, 1)
+    cr.set_line_width(2)
+    cr.stroke()
     br, bg, bb = shell.rgb(band)
-    cairo.cairo_set_source_rgba(cr, br, bg, bb, 1)
+    cr.set_source_rgba(br, bg, bb, 1)
     polygon(cr, [(6, 25), (38, 25), (38, 27), (6, 27)])
-    cairo.cairo_fill(cr)
-    cairo.cairo_arc(cr, 22, 9, 2.5, 0, 6.283185307)
-    cairo.cairo_fill(cr)
-    cairo.cairo_destroy(cr)
+    cr.fill()
+    cr.arc(22, 9, 2.5, 0, 6.283185307)
+    cr.fill()
     return s
 
 
@@ -79,18 +70,17 @@ PIPS = {1: [(0, 0)], 2: [(-1, -1), (1, 1)], 3: [(-1, -1), (0, 0), (1, 1)],
 
 def die(face, shade):
     s, cr = new_surface(100, 100)
-    cairo.cairo_set_source_rgba(cr, 0.25, 0.25, 0.25, 1)
-    cairo.cairo_rectangle(cr, 4, 4, 92, 92)
-    cairo.cairo_fill(cr)
-    cairo.cairo_set_source_rgba(cr, shade, shade, shade, 1)
-    cairo.cairo_rectangle(cr, 8, 8, 84, 84)
-    cairo.cairo_fill(cr)
+    cr.set_source_rgba(0.25, 0.25, 0.25, 1)
+    cr.rectangle(4, 4, 92, 92)
+    cr.fill()
+    cr.set_source_rgba(shade, shade, shade, 1)
+    cr.rectangle(8, 8, 84, 84)
+    cr.fill()
     red = face in (1, 4)
-    cairo.cairo_set_source_rgba(cr, 0.8 if red else 0.1, 0.1, 0.1, 1)
+    cr.set_source_rgba(0.8 if red else 0.1, 0.1, 0.1, 1)
     for dx, dy in PIPS[face]:
-        cairo.cairo_arc(cr, 50 + 26 * dx, 50 + 26 * dy, 12 if face == 1 else 9, 0, 6.283185307)
-        cairo.cairo_fill(cr)
-    cairo.cairo_destroy(cr)
+        cr.arc(50 + 26 * dx, 50 + 26 * dy, 12 if face == 1 else 9, 0, 6.283185307)
+        cr.fill()
     return s
 
 
@@ -100,12 +90,11 @@ def arrow(left):
     if not left:
         points = [(64 - x, y) for x, y in points]
     polygon(cr, points)
-    cairo.cairo_set_source_rgba(cr, 1, 0.85, 0.1, 1)
-    cairo.cairo_fill_preserve(cr)
-    cairo.cairo_set_source_rgba(cr, 0.4, 0.3, 0, 1)
-    cairo.cairo_set_line_width(cr, 2)
-    cairo.cairo_stroke(cr)
-    cairo.cairo_destroy(cr)
+    cr.set_source_rgba(1, 0.85, 0.1, 1)
+    cr.fill_preserve()
+    cr.set_source_rgba(0.4, 0.3, 0, 1)
+    cr.set_line_width(2)
+    cr.stroke()
     return s
 
 
@@ -137,7 +126,7 @@ def save(surface, kind, path):
         shell.write_png(surface, path)
     else:
         os.makedirs(os.path.dirname(path), exist_ok=True)
-        shell.write_jpeg(shell.pixels(surface, 360, 640), 360, 640, path)
+        shell.write_jpeg(surface, path)
 
 
 def main():
@@ -147,7 +136,6 @@ def main():
         for rel, surface, kind in pictures():
             fresh = os.path.join(scratch, rel)
             save(surface, kind, fresh)
-            cairo.cairo_surface_destroy(surface)
             target = os.path.join(SKIN, rel)
             with open(fresh, "rb") as f:
                 data = f.read()

@@ -5,32 +5,21 @@ Board pictures are drawn so that a snapshot of a board reads right: grey empty p
 plate of each of the ten colours under a road, road segments as thick bars of the colour (a
 segment joins a cell to the one before it, so it is drawn lying flat and the game turns it), stars
 of the colour with a dark outline, and a white tick for the right marks. Digit strips feed the
-atlas labels. Buttons, panels and titles are flat panels with their words on them (the cairo
-helpers of tools/gen_shell_pictures.py). The layouts (JSON, engine/ui/LAYOUT_FORMAT.md) carry the
+atlas labels. Buttons, panels and titles are panels of the app's style with their words on them
+(tools/pictures.py). The layouts (JSON, engine/ui/LAYOUT_FORMAT.md) carry the
 widget names and tags the screens look up.
 
 Usage: tools/gen_glimvane_pictures.py [--check]   (--check: only report files that are missing or stale)
 """
-import ctypes
 import json
 import math
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import gen_shell_pictures as shell  # noqa: E402
+import pictures as shell  # noqa: E402  (the picture library)
 
 cairo = shell.cairo
-for name, args in {
-    "cairo_line_to": [ctypes.c_void_p] + [ctypes.c_double] * 2,
-    "cairo_close_path": [ctypes.c_void_p],
-    "cairo_set_line_cap": [ctypes.c_void_p, ctypes.c_int],
-    "cairo_set_line_join": [ctypes.c_void_p, ctypes.c_int],
-    "cairo_fill_preserve": [ctypes.c_void_p],
-    "cairo_new_path": [ctypes.c_void_p],
-}.items():
-    getattr(cairo, name).argtypes = args
-    getattr(cairo, name).restype = None
 
 ROOT = shell.ROOT
 SKIN = os.path.join(ROOT, "res", "star_skins")
@@ -73,37 +62,35 @@ def rgb(hex_colour):
 
 
 def surface(width, height):
-    s = cairo.cairo_image_surface_create(shell.FORMAT_ARGB32, width, height)
-    return s, cairo.cairo_create(s)
+    s = cairo.ImageSurface(cairo.FORMAT_ARGB32, width, height)
+    return s, cairo.Context(s)
 
 
 def finish(s, cr, path):
-    cairo.cairo_destroy(cr)
-    cairo.cairo_surface_flush(s)
+    s.flush()
     shell.write_png(s, path)
-    cairo.cairo_surface_destroy(s)
     written.append(path)
 
 
 def rounded(cr, x, y, w, h, r):
-    cairo.cairo_new_path(cr)
-    cairo.cairo_arc(cr, x + w - r, y + r, r, -math.pi / 2, 0)
-    cairo.cairo_arc(cr, x + w - r, y + h - r, r, 0, math.pi / 2)
-    cairo.cairo_arc(cr, x + r, y + h - r, r, math.pi / 2, math.pi)
-    cairo.cairo_arc(cr, x + r, y + r, r, math.pi, 3 * math.pi / 2)
-    cairo.cairo_close_path(cr)
+    cr.new_path()
+    cr.arc(x + w - r, y + r, r, -math.pi / 2, 0)
+    cr.arc(x + w - r, y + h - r, r, 0, math.pi / 2)
+    cr.arc(x + r, y + h - r, r, math.pi / 2, math.pi)
+    cr.arc(x + r, y + r, r, math.pi, 3 * math.pi / 2)
+    cr.close_path()
 
 
 def plate(path, fill, edge):
     s, cr = surface(136, 136)
     rounded(cr, 4, 4, 128, 128, 14)
     r, g, b = rgb(fill)
-    cairo.cairo_set_source_rgba(cr, r, g, b, 1)
-    cairo.cairo_fill_preserve(cr)
+    cr.set_source_rgba(r, g, b, 1)
+    cr.fill_preserve()
     r, g, b = rgb(edge)
-    cairo.cairo_set_source_rgba(cr, r, g, b, 1)
-    cairo.cairo_set_line_width(cr, 4)
-    cairo.cairo_stroke(cr)
+    cr.set_source_rgba(r, g, b, 1)
+    cr.set_line_width(4)
+    cr.stroke()
     finish(s, cr, path)
 
 
@@ -117,89 +104,87 @@ def road(path, colour):
     # Lying flat, centre to centre of two neighbouring cells.
     s, cr = surface(140, 44)
     r, g, b = rgb(colour)
-    cairo.cairo_set_source_rgba(cr, r * 0.6, g * 0.6, b * 0.6, 1)
+    cr.set_source_rgba(r * 0.6, g * 0.6, b * 0.6, 1)
     rounded(cr, 0, 2, 140, 40, 20)
-    cairo.cairo_fill(cr)
-    cairo.cairo_set_source_rgba(cr, r, g, b, 1)
+    cr.fill()
+    cr.set_source_rgba(r, g, b, 1)
     rounded(cr, 3, 6, 134, 32, 16)
-    cairo.cairo_fill(cr)
+    cr.fill()
     finish(s, cr, path)
 
 
 def star(path, colour):
     s, cr = surface(136, 136)
-    cairo.cairo_new_path(cr)
+    cr.new_path()
     for k in range(10):
         radius = 58 if k % 2 == 0 else 25
         a = -math.pi / 2 + k * math.pi / 5
-        (cairo.cairo_move_to if k == 0 else cairo.cairo_line_to)(cr, 68 + radius * math.cos(a), 70 + radius * math.sin(a))
-    cairo.cairo_close_path(cr)
+        (cr.move_to if k == 0 else cr.line_to)(68 + radius * math.cos(a), 70 + radius * math.sin(a))
+    cr.close_path()
     r, g, b = rgb(colour)
-    cairo.cairo_set_source_rgba(cr, r, g, b, 1)
-    cairo.cairo_fill_preserve(cr)
-    cairo.cairo_set_source_rgba(cr, 0.1, 0.1, 0.1, 1)
-    cairo.cairo_set_line_width(cr, 5)
-    cairo.cairo_set_line_join(cr, 1)
-    cairo.cairo_stroke(cr)
+    cr.set_source_rgba(r, g, b, 1)
+    cr.fill_preserve()
+    cr.set_source_rgba(0.1, 0.1, 0.1, 1)
+    cr.set_line_width(5)
+    cr.set_line_join(1)
+    cr.stroke()
     finish(s, cr, path)
 
 
 def tick(path):
     s, cr = surface(64, 64)
-    cairo.cairo_set_line_cap(cr, 1)
-    cairo.cairo_set_line_join(cr, 1)
+    cr.set_line_cap(1)
+    cr.set_line_join(1)
     for width, shade in ((14, 0.1), (8, 1.0)):
-        cairo.cairo_new_path(cr)
-        cairo.cairo_move_to(cr, 12, 34)
-        cairo.cairo_line_to(cr, 27, 49)
-        cairo.cairo_line_to(cr, 53, 16)
-        cairo.cairo_set_source_rgba(cr, shade, shade, shade, 1)
-        cairo.cairo_set_line_width(cr, width)
-        cairo.cairo_stroke(cr)
+        cr.new_path()
+        cr.move_to(12, 34)
+        cr.line_to(27, 49)
+        cr.line_to(53, 16)
+        cr.set_source_rgba(shade, shade, shade, 1)
+        cr.set_line_width(width)
+        cr.stroke()
     finish(s, cr, path)
 
 
 def digits(path, w, h, colour):
     s, cr = surface(w * 10, h)
-    cairo.cairo_select_font_face(cr, shell.FONT.encode(), 0, 1)
-    cairo.cairo_set_font_size(cr, h * 0.9)
+    cr.select_font_face(shell.FONT, cairo.FONT_SLANT_NORMAL, cairo.FONT_WEIGHT_BOLD)
+    cr.set_font_size(h * 0.9)
     r, g, b = rgb(colour)
     for d in range(10):
-        text = str(d).encode()
-        ext = shell.TextExtents()
-        cairo.cairo_text_extents(cr, text, ctypes.byref(ext))
-        cairo.cairo_set_source_rgba(cr, r, g, b, 1)
-        cairo.cairo_move_to(cr, d * w + (w - ext.width) / 2 - ext.x_bearing, (h - ext.height) / 2 - ext.y_bearing)
-        cairo.cairo_show_text(cr, text)
+        text = str(d)
+        ext = cr.text_extents(text)
+        cr.set_source_rgba(r, g, b, 1)
+        cr.move_to(d * w + (w - ext.width) / 2 - ext.x_bearing, (h - ext.height) / 2 - ext.y_bearing)
+        cr.show_text(text)
     finish(s, cr, path)
 
 
 def panel(path, w, h, fill, lines, size, round_=False):
     s = shell.draw_panel(w, h, fill, lines, size, transparent_round=round_)
     shell.write_png(s, path)
-    cairo.cairo_surface_destroy(s)
     written.append(path)
 
 
 def translucent(path, w, h, alpha):
     s, cr = surface(w, h)
-    cairo.cairo_set_source_rgba(cr, 0, 0, 0, alpha)
-    cairo.cairo_paint(cr)
+    cr.set_source_rgba(0, 0, 0, alpha)
+    cr.paint()
     finish(s, cr, path)
 
 
 def finger(path, frame):
     s, cr = surface(90, 110)
     lift = 6 * math.sin(frame * math.pi / 6)
-    cairo.cairo_set_source_rgba(cr, 1, 0.86, 0.7, 1)
+    cr.set_source_rgba(1, 0.86, 0.7, 1)
     rounded(cr, 30, 4 + lift, 28, 70, 14)
-    cairo.cairo_fill(cr)
+    cr.fill()
     rounded(cr, 18, 50 + lift, 60, 56, 20)
-    cairo.cairo_fill(cr)
-    cairo.cairo_set_source_rgba(cr, 0.3, 0.2, 0.1, 1)
-    cairo.cairo_set_line_width(cr, 3)
+    cr.fill()
+    cr.set_source_rgba(0.3, 0.2, 0.1, 1)
+    cr.set_line_width(3)
     rounded(cr, 30, 4 + lift, 28, 70, 14)
-    cairo.cairo_stroke(cr)
+    cr.stroke()
     finish(s, cr, path)
 
 
@@ -225,7 +210,6 @@ def pictures():
     panel(out(g + "imgGold.png"), 44, 44, "#ffb703", ["$"], 28, round_=True)
     s = shell.draw_panel(720, 1280, "#1b2230", [], 10, border=False)
     shell.write_png(s, out("glimVaneHomePageSceneUI/bac.png"))
-    cairo.cairo_surface_destroy(s)
     written.append(out("glimVaneHomePageSceneUI/bac.png"))
 
     e = "glimVaneEndLayer/"

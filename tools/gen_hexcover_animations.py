@@ -17,14 +17,11 @@ import json
 import math
 import os
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import gen_hexcover_pictures as hexpic  # noqa: E402  (its cairo, with the path calls typed)
+import pictures  # noqa: E402  (the picture library)
 
-shell = hexpic.shell
-cairo = hexpic.cairo
-GAME = os.path.join(shell.RES, "qorvex_skin1", "pub")
+GAME = os.path.join("qorvex_skin1", "pub")
 
 
 def hexagon_path(cr, cx, cy, radius):
@@ -32,41 +29,35 @@ def hexagon_path(cr, cx, cy, radius):
     for k in range(6):
         a = math.pi / 3 * k
         x, y = cx + radius * math.cos(a), cy + radius * math.sin(a)
-        (cairo.cairo_move_to if k == 0 else cairo.cairo_line_to)(cr, x, y)
-    cairo.cairo_close_path(cr)
+        (cr.move_to if k == 0 else cr.line_to)(x, y)
+    cr.close_path()
 
 
 def ripple_frame(cr, x0, size, step, steps):
-    size = size[0]
+    w, h = size
     t = step / steps
-    c = x0 + size / 2
     for ring in range(3):
         r = (t + ring / 3) % 1.0
-        radius = 20 + r * (size / 2 - 24)
-        alpha = 0.35 * (1 - r)
-        hexagon_path(cr, c, size / 2, radius)
-        cairo.cairo_set_source_rgba(cr, 0.55, 0.85, 1.0, alpha)
-        cairo.cairo_set_line_width(cr, 6 * (1 - r) + 2)
-        cairo.cairo_stroke(cr)
+        hexagon_path(cr, x0 + w / 2, h / 2, 20 + r * (w / 2 - 24))
+        pictures.source(cr, "#8cd9ff", 0.35 * (1 - r))
+        cr.set_line_width(6 * (1 - r) + 2)
+        cr.stroke()
 
 
 def box_frame(cr, x0, size, step, steps):
     w, h = size
     glow = 0.25 + 0.25 * (1 - math.cos(2 * math.pi * step / steps)) / 2
     lift = 4 * math.sin(math.pi * step / steps)
-    cairo.cairo_set_source_rgba(cr, 1.0, 0.9, 0.4, glow)
-    cairo.cairo_arc(cr, x0 + w / 2, h / 2, min(w, h) / 2 - 1, 0, 2 * math.pi)
-    cairo.cairo_fill(cr)
-    # The chest, then its lid, lifted on the frames in the middle.
-    cairo.cairo_set_source_rgba(cr, 0.62, 0.36, 0.12, 1)
-    cairo.cairo_rectangle(cr, x0 + w * 0.2, h * 0.45, w * 0.6, h * 0.35)
-    cairo.cairo_fill(cr)
-    cairo.cairo_set_source_rgba(cr, 0.78, 0.5, 0.18, 1)
-    cairo.cairo_rectangle(cr, x0 + w * 0.17, h * 0.28 - lift, w * 0.66, h * 0.18)
-    cairo.cairo_fill(cr)
-    cairo.cairo_set_source_rgba(cr, 0.95, 0.8, 0.2, 1)
-    cairo.cairo_rectangle(cr, x0 + w * 0.45, h * 0.4 - lift, w * 0.1, h * 0.16)
-    cairo.cairo_fill(cr)
+    pictures.source(cr, "#ffe566", glow)
+    cr.arc(x0 + w / 2, h / 2, min(w, h) / 2 - 1, 0, pictures.TAU)
+    cr.fill()
+    # The chest, then its lid and lock, lifted on the frames in the middle.
+    for colour, (x, y, bw, bh), lifted in (("#9e5c1f", (0.2, 0.45, 0.6, 0.35), False),
+                                           ("#c7802e", (0.17, 0.28, 0.66, 0.18), True),
+                                           ("#f2cc33", (0.45, 0.4, 0.1, 0.16), True)):
+        pictures.source(cr, colour)
+        cr.rectangle(x0 + w * x, h * y - (lift if lifted else 0), w * bw, h * bh)
+        cr.fill()
 
 
 # (folder, armature name, frame size, frames, frames a second, drawing of one frame)
@@ -78,12 +69,9 @@ ARMATURES = (
 
 def atlas(size, frames, draw):
     w, h = size
-    surface = cairo.cairo_image_surface_create(shell.FORMAT_ARGB32, w * frames, h)
-    cr = cairo.cairo_create(surface)
+    surface, cr = pictures.canvas(w * frames, h)
     for k in range(frames):
         draw(cr, k * w, size, k, frames)
-    cairo.cairo_destroy(cr)
-    cairo.cairo_surface_flush(surface)
     return surface
 
 
@@ -115,32 +103,13 @@ def armature_text(name, size, frames, rate):
 
 
 def main():
-    check = "--check" in sys.argv[1:]
-    stale = []
-    with tempfile.TemporaryDirectory() as scratch:
-        for folder, name, size, frames, rate, draw in ARMATURES:
-            base = os.path.join(GAME, folder)
-            texts = {name + "0.plist": plist_text(name, size, frames),
-                     name + ".ExportJson": armature_text(name, size, frames, rate)}
-            surface = atlas(size, frames, draw)
-            made = os.path.join(scratch if check else base, name + "0.png")
-            shell.write_png(surface, made)
-            cairo.cairo_surface_destroy(surface)
-            if check:
-                target = os.path.join(base, name + "0.png")
-                if not os.path.exists(target) or open(target, "rb").read() != open(made, "rb").read():
-                    stale.append(os.path.join(folder, name + "0.png"))
-            for file, text in texts.items():
-                target = os.path.join(base, file)
-                if check:
-                    if not os.path.exists(target) or open(target, encoding="utf-8").read() != text:
-                        stale.append(os.path.join(folder, file))
-                else:
-                    with open(target, "w", encoding="utf-8") as f:
-                        f.write(text)
-    if stale:
-        print("stale animation files in res/qorvex_skin1/pub:", *stale, sep="\n  ")
-        return 1
+    out = pictures.Output(pictures.checking(), "gen_hexcover_animations.py")
+    for folder, name, size, frames, rate, draw in ARMATURES:
+        base = os.path.join(GAME, folder)
+        out.put(os.path.join(base, name + "0.png"), atlas(size, frames, draw))
+        out.put_bytes(os.path.join(base, name + "0.plist"), plist_text(name, size, frames).encode())
+        out.put_bytes(os.path.join(base, name + ".ExportJson"), armature_text(name, size, frames, rate).encode())
+    out.finish()
     return 0
 
 

@@ -12,26 +12,14 @@ Pictures with words go to the language folders ("zh", "en"), the others to "pub"
 Usage: tools/gen_hexcover_pictures.py [--check]   (--check: only compare with the files in res/)
 """
 import colorsys
-import ctypes
 import os
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import gen_shell_pictures as shell  # noqa: E402
+import pictures as shell  # noqa: E402  (the picture library)
 
 cairo = shell.cairo
-for _name in ("cairo_line_to", "cairo_move_to"):
-    getattr(cairo, _name).argtypes = [ctypes.c_void_p, ctypes.c_double, ctypes.c_double]
-    getattr(cairo, _name).restype = None
-cairo.cairo_close_path.argtypes = [ctypes.c_void_p]
-cairo.cairo_close_path.restype = None
-cairo.cairo_fill_preserve.argtypes = [ctypes.c_void_p]
-cairo.cairo_fill_preserve.restype = None
-cairo.cairo_image_surface_get_width.argtypes = [ctypes.c_void_p]
-cairo.cairo_image_surface_get_width.restype = ctypes.c_int
-cairo.cairo_image_surface_get_height.argtypes = [ctypes.c_void_p]
-cairo.cairo_image_surface_get_height.restype = ctypes.c_int
 
 GAME = os.path.join(shell.RES, "qorvex_skin1")
 CELL_W, CELL_H = 82, 74
@@ -46,45 +34,43 @@ def hexagon(cr, w, h, inset):
     q = w / 4
     points = [(inset, h / 2), (q + inset / 2, inset), (w - q - inset / 2, inset), (w - inset, h / 2),
               (w - q - inset / 2, h - inset), (q + inset / 2, h - inset)]
-    cairo.cairo_move_to(cr, *points[0])
+    cr.move_to(*points[0])
     for p in points[1:]:
-        cairo.cairo_line_to(cr, *p)
-    cairo.cairo_close_path(cr)
+        cr.line_to(*p)
+    cr.close_path()
 
 
 def draw_cell(fill, edge, mark=None):
-    s = cairo.cairo_image_surface_create(shell.FORMAT_ARGB32, CELL_W, CELL_H)
-    cr = cairo.cairo_create(s)
+    s = cairo.ImageSurface(cairo.FORMAT_ARGB32, CELL_W, CELL_H)
+    cr = cairo.Context(s)
     hexagon(cr, CELL_W, CELL_H, 2)
-    cairo.cairo_set_source_rgba(cr, *fill, 1)
-    cairo.cairo_fill_preserve(cr)
-    cairo.cairo_set_source_rgba(cr, *edge, 1)
-    cairo.cairo_set_line_width(cr, 3)
-    cairo.cairo_stroke(cr)
+    cr.set_source_rgba(*fill, 1)
+    cr.fill_preserve()
+    cr.set_source_rgba(*edge, 1)
+    cr.set_line_width(3)
+    cr.stroke()
     if mark == "cross":
-        cairo.cairo_set_line_width(cr, 7)
-        cairo.cairo_move_to(cr, 26, 20)
-        cairo.cairo_line_to(cr, 56, 54)
-        cairo.cairo_move_to(cr, 56, 20)
-        cairo.cairo_line_to(cr, 26, 54)
-        cairo.cairo_stroke(cr)
+        cr.set_line_width(7)
+        cr.move_to(26, 20)
+        cr.line_to(56, 54)
+        cr.move_to(56, 20)
+        cr.line_to(26, 54)
+        cr.stroke()
     elif mark == "shine":
         hexagon(cr, CELL_W, CELL_H, 14)
-        cairo.cairo_set_source_rgba(cr, 1, 1, 1, 0.28)
-        cairo.cairo_fill(cr)
-    cairo.cairo_destroy(cr)
+        cr.set_source_rgba(1, 1, 1, 0.28)
+        cr.fill()
     return s
 
 
 def draw_stroke(w, h, start, end):
-    s = cairo.cairo_image_surface_create(shell.FORMAT_ARGB32, w, h)
-    cr = cairo.cairo_create(s)
-    cairo.cairo_set_source_rgba(cr, 1, 0.86, 0.45, 1)
-    cairo.cairo_set_line_width(cr, 5)
-    cairo.cairo_move_to(cr, *start)
-    cairo.cairo_line_to(cr, *end)
-    cairo.cairo_stroke(cr)
-    cairo.cairo_destroy(cr)
+    s = cairo.ImageSurface(cairo.FORMAT_ARGB32, w, h)
+    cr = cairo.Context(s)
+    cr.set_source_rgba(1, 0.86, 0.45, 1)
+    cr.set_line_width(5)
+    cr.move_to(*start)
+    cr.line_to(*end)
+    cr.stroke()
     return s
 
 
@@ -101,29 +87,26 @@ def borders():
 
 
 def draw_sheet(values):
-    s = cairo.cairo_image_surface_create(shell.FORMAT_ARGB32, 62 * len(values), CELL_H)
-    cr = cairo.cairo_create(s)
+    s = cairo.ImageSurface(cairo.FORMAT_ARGB32, 62 * len(values), CELL_H)
+    cr = cairo.Context(s)
     for k, v in enumerate(values):
-        cairo.cairo_set_source_rgba(cr, *(colour_of(v) if v >= 2 else (0.3, 0.3, 0.35)), 1)
-        cairo.cairo_rectangle(cr, 62 * k + 2, 2, 58, CELL_H - 4)
-        cairo.cairo_fill(cr)
-    cairo.cairo_destroy(cr)
+        cr.set_source_rgba(*(colour_of(v) if v >= 2 else (0.3, 0.3, 0.35)), 1)
+        cr.rectangle(62 * k + 2, 2, 58, CELL_H - 4)
+        cr.fill()
     return s
 
 
 def draw_digits(w, h, colour):
     """"0" to "9" and ":" in one row, w x h each, as the atlas labels read them."""
-    s = cairo.cairo_image_surface_create(shell.FORMAT_ARGB32, w * 11, h)
-    cr = cairo.cairo_create(s)
-    cairo.cairo_select_font_face(cr, shell.FONT.encode(), 0, 1)
-    cairo.cairo_set_source_rgba(cr, *colour, 1)
-    ext = shell.TextExtents()
+    s = cairo.ImageSurface(cairo.FORMAT_ARGB32, w * 11, h)
+    cr = cairo.Context(s)
+    cr.select_font_face(shell.FONT, cairo.FONT_SLANT_NORMAL, cairo.FONT_WEIGHT_BOLD)
+    cr.set_source_rgba(*colour, 1)
     for k, ch in enumerate("0123456789:"):
-        cairo.cairo_set_font_size(cr, h * 0.9)
-        cairo.cairo_text_extents(cr, ch.encode(), ctypes.byref(ext))
-        cairo.cairo_move_to(cr, w * k + w / 2 - ext.width / 2 - ext.x_bearing, h / 2 - ext.height / 2 - ext.y_bearing)
-        cairo.cairo_show_text(cr, ch.encode())
-    cairo.cairo_destroy(cr)
+        cr.set_font_size(h * 0.9)
+        ext = cr.text_extents(ch)
+        cr.move_to(w * k + w / 2 - ext.width / 2 - ext.x_bearing, h / 2 - ext.height / 2 - ext.y_bearing)
+        cr.show_text(ch)
     return s
 
 
@@ -216,9 +199,7 @@ def pictures():
 def write(surface, path, relative):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     if relative.endswith(".jpg"):
-        width = cairo.cairo_image_surface_get_width(surface)
-        height = cairo.cairo_image_surface_get_height(surface)
-        shell.write_jpeg(shell.pixels(surface, width, height), width, height, path)
+        shell.write_jpeg(surface, path)
     else:
         shell.write_png(surface, path)
 
@@ -238,7 +219,6 @@ def main():
                     stale.append(relative)
             else:
                 write(surface, target, relative)
-            cairo.cairo_surface_destroy(surface)
     if check and stale:
         print("stale pictures in res/qorvex_skin1:", *stale, sep="\n  ")
         return 1

@@ -19,27 +19,15 @@ seat widgets, and the strike display of the fight board.
 
 Usage: tools/gen_netfly_boards.py [--check]   (--check: only compare with the files in res/)
 """
-import ctypes
 import json
 import math
 import os
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import gen_shell_pictures as shell  # noqa: E402  (the cairo binding)
+import pictures as shell  # noqa: E402  (the picture library)
 
 cairo = shell.cairo
-for name, args in {
-    "cairo_line_to": [ctypes.c_void_p] + [ctypes.c_double] * 2,
-    "cairo_close_path": [ctypes.c_void_p],
-    "cairo_translate": [ctypes.c_void_p] + [ctypes.c_double] * 2,
-    "cairo_rotate": [ctypes.c_void_p, ctypes.c_double],
-    "cairo_save": [ctypes.c_void_p],
-    "cairo_restore": [ctypes.c_void_p],
-}.items():
-    getattr(cairo, name).argtypes = args
-    getattr(cairo, name).restype = None
 
 ROOT = shell.ROOT
 OUT = os.path.join(ROOT, "res", "NetFlyingChess", "pub")
@@ -154,8 +142,8 @@ def fight_point(m):
 # ---- drawing ----
 
 def surface(w, h):
-    s = cairo.cairo_image_surface_create(shell.FORMAT_ARGB32, w, h)
-    return s, cairo.cairo_create(s)
+    s = cairo.ImageSurface(cairo.FORMAT_ARGB32, w, h)
+    return s, cairo.Context(s)
 
 
 def on_board(pt):
@@ -164,30 +152,30 @@ def on_board(pt):
 
 def disc(cr, pt, radius, colour, alpha=1.0, ring=None):
     x, y = on_board(pt)
-    cairo.cairo_arc(cr, x, y, radius, 0, 2 * math.pi)
-    cairo.cairo_set_source_rgba(cr, *colour, alpha)
-    cairo.cairo_fill(cr)
+    cr.arc(x, y, radius, 0, 2 * math.pi)
+    cr.set_source_rgba(*colour, alpha)
+    cr.fill()
     if ring:
-        cairo.cairo_arc(cr, x, y, radius, 0, 2 * math.pi)
-        cairo.cairo_set_source_rgba(cr, *ring, 1)
-        cairo.cairo_set_line_width(cr, 2)
-        cairo.cairo_stroke(cr)
+        cr.arc(x, y, radius, 0, 2 * math.pi)
+        cr.set_source_rgba(*ring, 1)
+        cr.set_line_width(2)
+        cr.stroke()
 
 
 def square(cr, pt, half, colour, alpha=1.0):
     x, y = on_board(pt)
-    cairo.cairo_rectangle(cr, x - half, y - half, 2 * half, 2 * half)
-    cairo.cairo_set_source_rgba(cr, *colour, alpha)
-    cairo.cairo_fill(cr)
-    cairo.cairo_rectangle(cr, x - half, y - half, 2 * half, 2 * half)
-    cairo.cairo_set_source_rgba(cr, 0.3, 0.25, 0.2, 1)
-    cairo.cairo_set_line_width(cr, 1.5)
-    cairo.cairo_stroke(cr)
+    cr.rectangle(x - half, y - half, 2 * half, 2 * half)
+    cr.set_source_rgba(*colour, alpha)
+    cr.fill()
+    cr.rectangle(x - half, y - half, 2 * half, 2 * half)
+    cr.set_source_rgba(0.3, 0.25, 0.2, 1)
+    cr.set_line_width(1.5)
+    cr.stroke()
 
 
 def paper(cr):
-    cairo.cairo_set_source_rgba(cr, *PAPER, 1)
-    cairo.cairo_paint(cr)
+    cr.set_source_rgba(*PAPER, 1)
+    cr.paint()
 
 
 def tint(c, amount):
@@ -218,7 +206,6 @@ def classic_board(own):
             if seat and p <= 51 and p != 1:
                 continue  # one ring, drawn from the bottom seat's positions
             disc(cr, turn_seat(classic_pos(p), seat), 21, cell_colour, ring=INK)
-    cairo.cairo_destroy(cr)
     return s
 
 
@@ -235,7 +222,6 @@ def fight_board(own):
         for ox, oy in FIGHT_HANGAR[seat]:
             bx, by = FIGHT_BASE[seat]
             disc(cr, (bx + ox, by + oy), 18, tint(colour, 0.6), ring=INK)
-    cairo.cairo_destroy(cr)
     return s
 
 
@@ -261,50 +247,47 @@ def ludo_board():
             square(cr, pt, 23, colour)
     for c in range(1, 4):
         square(cr, turn_seat(ludo_pos(1), c), 23, COLOURS[c])
-    cairo.cairo_destroy(cr)
     return s
 
 
 def plane(colour, direction, size):
     s, cr = surface(size, size)
-    cairo.cairo_translate(cr, size / 2, size / 2)
-    cairo.cairo_rotate(cr, direction * math.pi / 2)
+    cr.translate(size / 2, size / 2)
+    cr.rotate(direction * math.pi / 2)
     k = size / 40.0
     outline = [(0, -18), (4, -8), (17, 2), (17, 6), (4, 3), (3, 12), (8, 16), (8, 18), (0, 16), (-8, 18),
                (-8, 16), (-3, 12), (-4, 3), (-17, 6), (-17, 2), (-4, -8)]
     for width, col in ((4.0, (0.15, 0.12, 0.1)), (0, colour)):
-        cairo.cairo_move_to(cr, outline[0][0] * k, outline[0][1] * k)
+        cr.move_to(outline[0][0] * k, outline[0][1] * k)
         for x, y in outline[1:]:
-            cairo.cairo_line_to(cr, x * k, y * k)
-        cairo.cairo_close_path(cr)
-        cairo.cairo_set_source_rgba(cr, *col, 1)
+            cr.line_to(x * k, y * k)
+        cr.close_path()
+        cr.set_source_rgba(*col, 1)
         if width:
-            cairo.cairo_set_line_width(cr, width)
-            cairo.cairo_stroke(cr)
+            cr.set_line_width(width)
+            cr.stroke()
         else:
-            cairo.cairo_fill(cr)
-    cairo.cairo_destroy(cr)
+            cr.fill()
     return s
 
 
 def die(n):
     size = 72
     s, cr = surface(size, size)
-    cairo.cairo_rectangle(cr, 2, 2, size - 4, size - 4)
-    cairo.cairo_set_source_rgba(cr, 1, 1, 1, 1)
-    cairo.cairo_fill(cr)
-    cairo.cairo_rectangle(cr, 2, 2, size - 4, size - 4)
-    cairo.cairo_set_source_rgba(cr, *INK, 1)
-    cairo.cairo_set_line_width(cr, 3)
-    cairo.cairo_stroke(cr)
+    cr.rectangle(2, 2, size - 4, size - 4)
+    cr.set_source_rgba(1, 1, 1, 1)
+    cr.fill()
+    cr.rectangle(2, 2, size - 4, size - 4)
+    cr.set_source_rgba(*INK, 1)
+    cr.set_line_width(3)
+    cr.stroke()
     pips = {1: [(0, 0)], 2: [(-1, -1), (1, 1)], 3: [(-1, -1), (0, 0), (1, 1)],
             4: [(-1, -1), (1, -1), (-1, 1), (1, 1)], 5: [(-1, -1), (1, -1), (0, 0), (-1, 1), (1, 1)],
             6: [(-1, -1), (1, -1), (-1, 0), (1, 0), (-1, 1), (1, 1)]}[n]
     for x, y in pips:
-        cairo.cairo_arc(cr, size / 2 + 18 * x, size / 2 + 18 * y, 7, 0, 2 * math.pi)
-        cairo.cairo_set_source_rgba(cr, *(COLOURS[0] if n in (1, 4) else (0.1, 0.1, 0.1)), 1)
-        cairo.cairo_fill(cr)
-    cairo.cairo_destroy(cr)
+        cr.arc(size / 2 + 18 * x, size / 2 + 18 * y, 7, 0, 2 * math.pi)
+        cr.set_source_rgba(*(COLOURS[0] if n in (1, 4) else (0.1, 0.1, 0.1)), 1)
+        cr.fill()
     return s
 
 
@@ -313,11 +296,10 @@ def star():
     for i in range(10):
         r = 17 if i % 2 == 0 else 7
         a = -math.pi / 2 + i * math.pi / 5
-        (cairo.cairo_move_to if i == 0 else cairo.cairo_line_to)(cr, 20 + r * math.cos(a), 20 + r * math.sin(a))
-    cairo.cairo_close_path(cr)
-    cairo.cairo_set_source_rgba(cr, 0.55, 0.5, 0.45, 1)
-    cairo.cairo_fill(cr)
-    cairo.cairo_destroy(cr)
+        (cr.move_to if i == 0 else cr.line_to)(20 + r * math.cos(a), 20 + r * math.sin(a))
+    cr.close_path()
+    cr.set_source_rgba(0.55, 0.5, 0.45, 1)
+    cr.fill()
     return s
 
 
@@ -384,16 +366,19 @@ def seat_widgets():
 
 
 def strike_widgets():
+    # A row a seat, off the board on the seat's side: its plane, its bar, and "strikes / 3".
     out = []
-    for i in range(2):
-        x = 150 + 420 * i
-        out.append(image("Image_textStrike_%d" % i, (x, 1240), visible=False))
-        out.append(label("AtlasLabel_hasStrikeNum_%d" % i, (x + 40, 1240), "0"))
-        out.append(image("Image_xieLine_%d" % i, (x + 60, 1240), visible=False))
-        out.append(label("AtlasLabel_strikeNumAll_%d" % i, (x + 80, 1240), "0"))
+    heads = [(80, 243), (80, 1165), (640, 1165), (640, 243)]
     for s in range(4):
-        out.append(image("Image_bar_%d" % s, (360, 300 + 10 * s), visible=False))
-        out.append(image("Image_showPlane_%d" % s, (320, 300 + 10 * s), visible=False))
+        y = heads[s][1] + (87 if s in (0, 3) else -87)
+        # The own seat's row stands clear of the turn pointer above its die.
+        x0 = {0: 230, 1: 30}.get(s, 470)
+        out.append(image("Image_showPlane_%d" % s, (x0 + 20, y), visible=False))
+        out.append(image("Image_bar_%d" % s, (x0 + 140, y), visible=False))
+        out.append(image("Image_textStrike_%d" % s, (x0 + 90, y), visible=False))
+        out.append(label("AtlasLabel_hasStrikeNum_%d" % s, (x0 + 140, y), "0"))
+        out.append(image("Image_xieLine_%d" % s, (x0 + 160, y), visible=False))
+        out.append(label("AtlasLabel_strikeNumAll_%d" % s, (x0 + 180, y), "3"))
     return out
 
 
@@ -408,13 +393,14 @@ def layout(fight):
             ox, oy = LUDO_YARD_OFFSET[p]
             kids.append(image("Image_plane_init_pos_%d_%d" % (c, p), (yx + ox, yy + oy)))
     kids += seat_widgets()
-    kids.append(button(70, (660, 1240), "", PICS + "/btnLeave.png"))
+    # Below the board between the bottom seats, clear of every seat's head, name and gold.
+    kids.append(button(70, (360, 90), "", PICS + "/btnLeave.png"))
     kids.append({"class": "Button", "name": "Button_talk", "position": [60, 1240], "normal": PICS + "/btnTalk.png",
                  "visible": False})
     if fight:
         kids += strike_widgets()
-    root = {"class": "Layout", "name": "Panel_root", "size": [720, 1280], "backgroundColor": [36, 86, 120],
-            "children": kids}
+    # No colour of its own: the screen's background picture shows behind the board.
+    root = {"class": "Layout", "name": "Panel_root", "size": [720, 1280], "children": kids}
     return {"version": 1, "generatedBy": "tools/gen_netfly_boards.py", "root": root}
 
 
@@ -441,27 +427,37 @@ def left_layout():
 
 
 def end_layout(timed_out):
+    # In the screen's own points. The end board moves the own place's widgets (its rank picture
+    # to (360, 701) or, with the rank bottom, to (360, 640); its gold to (287, 574) and
+    # (409, 574); its row's bottom, name and plane to x = 622): the rows' bottoms and names end
+    # at x = 622 and their planes start there, so the own row stays in its row inside the panel,
+    # and the place above the rows is left for the own rank and gold.
     kids = []
     if timed_out:
-        kids.append(label("Label_outTime", (300, 560), "Timed out", 40))
+        kids.append(label("Label_outTime", (360, 880), "Timed out", 40))
     else:
-        kids.append(image("Image_120", (300, 640), "NetFlyEndLayer/imgRankBottom.png"))
+        kids.append(image("Image_120", (360, 650), "NetFlyEndLayer/imgRankBottom.png"))
         for k in range(4):
-            y = 560 - 90 * k
-            kids.append(image("Image_msgBottom_%d" % k, (300, y), "NetFlyEndLayer/imgMsgBottom.png"))
-            kids.append(image("Image_31_%d" % k, (80, y), "NetFlyEndLayer/imgUserRank_%d.png" % k))
-            kids.append(image("Image_playerPlane_%d" % k, (170, y)))
-            kids.append(label("Label_playerName_%d" % k, (330, y), "", 28))
-            kids.append(image("Image_gold_%d" % k, (450, y), "NetFlyEndLayer/imgGold.png", visible=k < 2))
-            kids.append(label("Label_addGold_%d" % k, (520, y), "", 28))
-    kids.append({"class": "Layout", "name": "Panel_6", "tag": 6, "anchor": [0.5, 0.5], "position": [300, 110],
+            y = 1040 - 80 * k
+            bottom = image("Image_msgBottom_%d" % k, (622, y), "NetFlyEndLayer/imgMsgBottom.png")
+            bottom["anchor"] = [1, 0.5]
+            kids.append(bottom)
+            kids.append(image("Image_31_%d" % k, (100, y), "NetFlyEndLayer/imgUserRank_%d.png" % k))
+            kids.append(image("Image_gold_%d" % k, (180, y), "NetFlyEndLayer/imgGold.png", visible=k < 2))
+            gold = label("Label_addGold_%d" % k, (215, y), "", 28)
+            gold["anchor"] = [0, 0.5]
+            kids.append(gold)
+            name = label("Label_playerName_%d" % k, (622, y), "", 28)
+            name["anchor"] = [1, 0.5]
+            kids.append(name)
+            plane = image("Image_playerPlane_%d" % k, (622, y))
+            plane["anchor"] = [0, 0.5]
+            kids.append(plane)
+    kids.append({"class": "Layout", "name": "Panel_6", "tag": 6, "anchor": [0.5, 0.5], "position": [360, 430],
                  "size": [560, 120]})
-    kids += [button(11, (110, 110), "Share"), button(12, (300, 110), "Again"), button(13, (490, 110), "Leave")]
-    # The board's widgets stand in the screen's own points (the end board moves them there).
-    for k in kids:
-        k["position"] = [k["position"][0] + 60, k["position"][1] + 320]
-    frame = {"class": "Layout", "name": "Panel_frame", "anchor": [0.5, 0.5], "position": [360, 700],
-             "size": [600, 760], "backgroundColor": [250, 240, 214]}
+    kids += [button(11, (135, 430), "Share"), button(12, (360, 430), "Again"), button(13, (585, 430), "Leave")]
+    frame = {"class": "Layout", "name": "Panel_frame", "anchor": [0.5, 0.5], "position": [360, 720],
+             "size": [680, 800], "backgroundColor": [250, 240, 214]}
     root = {"class": "Layout", "name": "Panel_root", "size": [720, 1280], "children": [frame] + kids}
     return {"version": 1, "generatedBy": "tools/gen_netfly_boards.py", "root": root}
 
@@ -476,58 +472,16 @@ def dump(doc):
 
 
 # Pictures of the match screen with no art yet, with the sizes the screen lays them out at.
-PLACEHOLDERS = [("imgInitHead.png", 88, 88), ("imgHead_gray.png", 100, 100), ("imgPoint.png", 40, 48),
-                ("imgTimeOut_0.png", 104, 104), ("imgTimeOut_1.png", 104, 104), ("imgTimeOutLight.png", 18, 18),
-                ("imgTimeOutGray.png", 18, 18), ("imgGoldAdd.png", 120, 40), ("imgGoldLose.png", 120, 40),
-                ("numGold_lose.png", 170, 20), ("NotFly.png", 420, 120), ("Tip6.png", 420, 120),
-                ("imgTextSearching.png", 300, 60), ("imgDot.png", 16, 16), ("imgRank_0.png", 60, 60),
-                ("imgRank_1.png", 60, 60), ("Bg1.png", 720, 1280), ("fight_UI/Fight_ShootBox.png", 80, 80),
-                ("fight_UI/FlyShoot.png", 20, 40)]
-PLACEHOLDERS += [("imgHead_%d.png" % c, 100, 100) for c in range(4)]
-PLACEHOLDERS += [("btnPopup.png", 220, 90), ("btnLeave.png", 80, 80), ("btnTalk.png", 80, 80)]
-PLACEHOLDERS += [("fight_UI/bar_%d.png" % c, 200, 24) for c in range(4)]
-PLACEHOLDERS += [("fight_UI/showPlane_%d.png" % c, 40, 40) for c in range(4)]
-PLACEHOLDERS += [("fightFly/jmp_%d_%d.png" % (c, d), 48, 48) for c in range(4) for d in range(4)]
-PLACEHOLDERS += [("Roll_%d.png" % i, 72, 72) for i in range(4)]
-PLACEHOLDERS += [("MiaoZhun/MiaoZhun_%d.png" % i, 80, 80) for i in range(1, 10)]
-PLACEHOLDERS += [("FlyBomb/FlyBomb_%d.png" % i, 120, 120) for i in range(1, 8)]
-PLACEHOLDERS += [("HitAnimition/00%d.png" % i, 100, 100) for i in range(1, 6)]
-PLACEHOLDERS += [("Fight_Win/Fight_Win_%d.png" % i, 240, 120) for i in range(1, 13)]
-OTHER_PLACEHOLDERS = ([("diceAnimation/%d/dice_anim_%d.png" % (k, i), 120, 120)
-                       for k, n in zip(range(1, 5), (15, 15, 12, 13)) for i in range(1, n + 1)] +
-                      [("planeAnimation/%d/plane_anim_%d.png" % (k, i), 40, 40)
-                       for k, n in zip(range(1, 6), (1, 1, 1, 13, 7)) for i in range(1, n + 1)] +
-                      [("NetFlyUserHead/head_boy_%d.png" % i, 88, 88) for i in range(5)] +
-                      [("NetFlyEndLayer/imgRankBottom.png", 560, 100), ("NetFlyEndLayer/imgMsgBottom.png", 560, 80),
-                       ("NetFlyEndLayer/imgGold.png", 48, 48), ("common/process.png", 96, 96)] +
-                      [("NetFlyEndLayer/imgUserRank_%d.png" % k, 64, 64) for k in range(4)] +
-                      [("NetFlyUserHead/head_girl_%d.png" % i, 88, 88) for i in range(5)])
-
-
-def placeholder_list():
-    lines = ["# Stated sizes of the online match's pictures that have no art yet: \"name width height\".",
-             "# Written by tools/gen_netfly_boards.py; a missing picture is drawn as a placeholder of this size."]
-    lines += ["%s/%s %d %d" % (PICS, n, w, h) for n, w, h in PLACEHOLDERS]
-    lines += ["%s %d %d" % (n, w, h) for n, w, h in OTHER_PLACEHOLDERS]
-    return ("\n".join(lines) + "\n").encode()
-
-
 def main():
     check = "--check" in sys.argv[1:]
     stale = []
-    files = {"NetFlyPlaceholders.txt": placeholder_list(),
-             "NetFlyPopupLayer_offline.json": dump(offline_layout()).encode(),
+    files = {"NetFlyPopupLayer_offline.json": dump(offline_layout()).encode(),
              "NetFlyLeftPopupLayer_1.json": dump(left_layout()).encode(),
              "NetFlyEndLayerUI_2.json": dump(end_layout(False)).encode(),
              "NetFlyEndLayerUI_outTime.json": dump(end_layout(True)).encode(),"NetFlyGameLayerUI_1.json": dump(layout(False)).encode(),
              "NetFlyGameLayerFightUI_1.json": dump(layout(True)).encode()}
-    with tempfile.TemporaryDirectory() as tmp:
-        for name, surf in pictures().items():
-            path = os.path.join(tmp, name.replace("/", "_"))
-            shell.write_png(surf, path)
-            cairo.cairo_surface_destroy(surf)
-            with open(path, "rb") as f:
-                files[PICS + "/" + name] = f.read()
+    for name, surf in pictures().items():
+        files[PICS + "/" + name] = shell.png_bytes(surf)
     for name, data in sorted(files.items()):
         path = os.path.join(OUT, name)
         old = open(path, "rb").read() if os.path.exists(path) else None

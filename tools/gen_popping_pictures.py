@@ -4,27 +4,20 @@
 block is shown at scale 1 in its 72-pixel cell), the three digit atlases, the background, the
 buttons, the words of the score lines and praise, the revive pop-up, the flower frames and the
 help pages. Pictures with words go to the language folders ("zh", "en"), the others to "pub".
-Drawing reuses the helpers of gen_shell_pictures.py.
+Drawing is tools/pictures.py's.
 
 Usage: tools/gen_popping_pictures.py [--check]   (--check: only compare with the files in res/)
 """
-import ctypes
 import math
 import os
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import gen_shell_pictures as shell  # noqa: E402
+import pictures as shell  # noqa: E402  (the picture library)
 
 cairo = shell.cairo
 GAME = os.path.join(shell.RES, "star_skins")
-for _name in ("cairo_line_to",):
-    getattr(cairo, _name).argtypes = [ctypes.c_void_p, ctypes.c_double, ctypes.c_double]
-    getattr(cairo, _name).restype = None
-for _name in ("cairo_close_path", "cairo_new_sub_path", "cairo_fill_preserve"):
-    getattr(cairo, _name).argtypes = [ctypes.c_void_p]
-    getattr(cairo, _name).restype = None
 BLOCK = 68
 # (picture, RGB, mark): the mark tells the colours apart where the hue alone would not.
 BLOCKS = (("star_b.png", (0, 185, 255), "circle"), ("star_g.png", (50, 190, 40), "diamond"),
@@ -33,87 +26,83 @@ BLOCKS = (("star_b.png", (0, 185, 255), "circle"), ("star_g.png", (50, 190, 40),
 
 
 def rounded_rect(cr, x, y, w, h, r):
-    cairo.cairo_new_sub_path(cr)
-    cairo.cairo_arc(cr, x + w - r, y + r, r, -math.pi / 2, 0)
-    cairo.cairo_arc(cr, x + w - r, y + h - r, r, 0, math.pi / 2)
-    cairo.cairo_arc(cr, x + r, y + h - r, r, math.pi / 2, math.pi)
-    cairo.cairo_arc(cr, x + r, y + r, r, math.pi, 3 * math.pi / 2)
-    cairo.cairo_close_path(cr)
+    cr.new_sub_path()
+    cr.arc(x + w - r, y + r, r, -math.pi / 2, 0)
+    cr.arc(x + w - r, y + h - r, r, 0, math.pi / 2)
+    cr.arc(x + r, y + h - r, r, math.pi / 2, math.pi)
+    cr.arc(x + r, y + r, r, math.pi, 3 * math.pi / 2)
+    cr.close_path()
 
 
 def polygon(cr, points):
-    cairo.cairo_move_to(cr, *points[0])
+    cr.move_to(*points[0])
     for p in points[1:]:
-        cairo.cairo_line_to(cr, *p)
-    cairo.cairo_close_path(cr)
+        cr.line_to(*p)
+    cr.close_path()
 
 
 def draw_block(rgb, mark):
-    s = cairo.cairo_image_surface_create(shell.FORMAT_ARGB32, BLOCK, BLOCK)
-    cr = cairo.cairo_create(s)
+    s = cairo.ImageSurface(cairo.FORMAT_ARGB32, BLOCK, BLOCK)
+    cr = cairo.Context(s)
     r, g, b = (c / 255 for c in rgb)
     rounded_rect(cr, 1, 1, BLOCK - 2, BLOCK - 2, 10)
-    cairo.cairo_set_source_rgba(cr, r, g, b, 1)
-    cairo.cairo_fill_preserve(cr)
-    cairo.cairo_set_source_rgba(cr, r * 0.55, g * 0.55, b * 0.55, 1)
-    cairo.cairo_set_line_width(cr, 4)
-    cairo.cairo_stroke(cr)
+    cr.set_source_rgba(r, g, b, 1)
+    cr.fill_preserve()
+    cr.set_source_rgba(r * 0.55, g * 0.55, b * 0.55, 1)
+    cr.set_line_width(4)
+    cr.stroke()
     c = BLOCK / 2
     if mark == "circle":
-        cairo.cairo_arc(cr, c, c, 15, 0, 2 * math.pi)
+        cr.arc(c, c, 15, 0, 2 * math.pi)
     elif mark == "diamond":
         polygon(cr, [(c, c - 19), (c + 17, c), (c, c + 19), (c - 17, c)])
     elif mark == "star":
         polygon(cr, [(c + (19 if k % 2 == 0 else 8) * math.sin(k * math.pi / 5),
                       c - (19 if k % 2 == 0 else 8) * math.cos(k * math.pi / 5)) for k in range(10)])
     elif mark == "square":
-        cairo.cairo_rectangle(cr, c - 13, c - 13, 26, 26)
+        cr.rectangle(c - 13, c - 13, 26, 26)
     else:
         polygon(cr, [(c, c - 18), (c + 18, c + 14), (c - 18, c + 14)])
-    cairo.cairo_set_source_rgba(cr, 1, 1, 1, 0.85)
-    cairo.cairo_fill(cr)
-    cairo.cairo_destroy(cr)
+    cr.set_source_rgba(1, 1, 1, 0.85)
+    cr.fill()
     return s
 
 
 def draw_digits(w, h, colour):
     """The digits "0" to "9", w x h each, in one row."""
-    s = cairo.cairo_image_surface_create(shell.FORMAT_ARGB32, w * 10, h)
-    cr = cairo.cairo_create(s)
-    cairo.cairo_select_font_face(cr, shell.FONT.encode(), 0, 1)
-    cairo.cairo_set_source_rgba(cr, *colour, 1)
-    ext = shell.TextExtents()
+    s = cairo.ImageSurface(cairo.FORMAT_ARGB32, w * 10, h)
+    cr = cairo.Context(s)
+    cr.select_font_face(shell.FONT, cairo.FONT_SLANT_NORMAL, cairo.FONT_WEIGHT_BOLD)
+    cr.set_source_rgba(*colour, 1)
     for d in range(10):
         size = h * 0.95
         while True:
-            cairo.cairo_set_font_size(cr, size)
-            cairo.cairo_text_extents(cr, str(d).encode(), ctypes.byref(ext))
+            cr.set_font_size(size)
+            ext = cr.text_extents(str(d))
             if ext.width <= w - 2 or size <= 8:
                 break
             size -= 1
-        cairo.cairo_move_to(cr, w * d + w / 2 - ext.width / 2 - ext.x_bearing, h / 2 - ext.height / 2 - ext.y_bearing)
-        cairo.cairo_show_text(cr, str(d).encode())
-    cairo.cairo_destroy(cr)
+        cr.move_to(w * d + w / 2 - ext.width / 2 - ext.x_bearing, h / 2 - ext.height / 2 - ext.y_bearing)
+        cr.show_text(str(d))
     return s
 
 
 def draw_flower(n):
     """Frame n of 8: petals opening round a centre."""
     size = 160
-    s = cairo.cairo_image_surface_create(shell.FORMAT_ARGB32, size, size)
-    cr = cairo.cairo_create(s)
+    s = cairo.ImageSurface(cairo.FORMAT_ARGB32, size, size)
+    cr = cairo.Context(s)
     c = size / 2
     reach = 12 + 8 * n
     fade = 1.0 if n < 6 else 1.0 - (n - 5) * 0.25
     for k in range(8):
         a = k * math.pi / 4 + n * 0.1
-        cairo.cairo_arc(cr, c + reach * math.cos(a), c + reach * math.sin(a), 6 + n, 0, 2 * math.pi)
-        cairo.cairo_set_source_rgba(cr, 1, 0.45 + 0.06 * k, 0.7, fade)
-        cairo.cairo_fill(cr)
-    cairo.cairo_arc(cr, c, c, 8, 0, 2 * math.pi)
-    cairo.cairo_set_source_rgba(cr, 1, 0.9, 0.2, fade)
-    cairo.cairo_fill(cr)
-    cairo.cairo_destroy(cr)
+        cr.arc(c + reach * math.cos(a), c + reach * math.sin(a), 6 + n, 0, 2 * math.pi)
+        cr.set_source_rgba(1, 0.45 + 0.06 * k, 0.7, fade)
+        cr.fill()
+    cr.arc(c, c, 8, 0, 2 * math.pi)
+    cr.set_source_rgba(1, 0.9, 0.2, fade)
+    cr.fill()
     return s
 
 
@@ -197,15 +186,13 @@ def main():
             if isinstance(picture, tuple):
                 _, surface, w, h = picture
                 os.makedirs(os.path.dirname(made), exist_ok=True)
-                shell.write_jpeg(shell.pixels(surface, w, h), w, h, made)
+                shell.write_jpeg(surface, made)
             else:
                 surface = picture
                 if check:
-                    if cairo.cairo_surface_write_to_png(surface, made.encode()) != 0:
-                        raise SystemExit("cannot write " + made)
+                    shell.write_png(surface, made)
                 else:
                     shell.write_png(surface, target)
-            cairo.cairo_surface_destroy(surface)
             if check:
                 with open(made, "rb") as f:
                     fresh = f.read()

@@ -115,7 +115,9 @@ CFlyFightLayer::CFlyFightLayer()
       nameIndex{},
       map(nullptr),
       root(nullptr),
-      file(std::make_unique<CFileRD>(kSaveName)) {
+      file(std::make_unique<CFileRD>(kSaveName)),
+      moveUnderWay(false),
+      lastRecord{} {
     setting.word0 = 0;
     setting.gameId = 0;
     const int kinds[FLY_COLOR_COUNT] = {FLY_SEAT_HUMAN, FLY_SEAT_COMPUTER, FLY_SEAT_COMPUTER, FLY_SEAT_COMPUTER};
@@ -192,6 +194,7 @@ bool CFlyFightLayer::init() {
     BindPauseButton();
     scheduleUpdate();
     setName("FightFlyLayerName");
+    lastRecord = board.ToRecord(FIGHT_SAVE_PLAYING);
     ResetDiceSprite();
     engine::Sprite* winner = engine::Sprite::create();
     winner->setName("Winner");
@@ -400,10 +403,16 @@ bool CFlyFightLayer::AnyDieRuns() const {
     return false;
 }
 
-bool CFlyFightLayer::IsBusy() const {
-    return AnyDieRuns() || AnyPlaneRuns(kTagMove) || AnyPlaneRuns(kTagPulse) ||
-           (SpriteShoot && SpriteShoot->getNumberOfRunningActions() > 0);
+bool CFlyFightLayer::MoveRuns() const {
+    return AnyPlaneRuns(kTagMove) || (SpriteShoot && SpriteShoot->getNumberOfRunningActions() > 0);
 }
+
+bool CFlyFightLayer::RollRuns() const {
+    const CLudoDiceSprite* die = dice[board.GetCurColour()];
+    return die && die->getNumberOfRunningActionsByTag(kTagDice) > 0;
+}
+
+bool CFlyFightLayer::IsBusy() const { return AnyDieRuns() || MoveRuns() || AnyPlaneRuns(kTagPulse); }
 
 void CFlyFightLayer::update(float) {
     if (Pause) return;
@@ -415,8 +424,7 @@ void CFlyFightLayer::update(float) {
                 dynamic_cast<engine::ui::Widget*>(panel), "AtlasLabel_Real")))
             label->setString(std::to_string(board.CalcHitCountBy(c)));
     }
-    if (AnyDieRuns() || AnyPlaneRuns(kTagMove)) return;
-    if (SpriteShoot && SpriteShoot->getNumberOfRunningActions() > 0) return;
+    if (AnyDieRuns() || MoveRuns()) return;
     // A won game waits for its result board: a throw now would move and save under it.
     if (board.IsFinished()) return;
     if (setting.flyerType[board.GetCurColour()] == FLY_SEAT_COMPUTER) HandleDice();
@@ -554,7 +562,9 @@ void CFlyFightLayer::AI_Fly() {
 
 bool CFlyFightLayer::TapPlane(CFeiJi* plane) {
     if (setting.flyerType[board.GetCurColour()] == FLY_SEAT_COMPUTER) return false;
-    if (AnyPlaneRuns(kTagMove) || !board.canGo(plane->GetState())) return false;
+    // While a bomb's shell flies or planes fly home the throw is still in use: a second plane
+    // would move with it.
+    if (AnyDieRuns() || MoveRuns() || !board.canGo(plane->GetState())) return false;
     Fly(plane);
     return true;
 }
@@ -601,6 +611,7 @@ void CFlyFightLayer::Fly(CFeiJi* plane) {
         return;
     }
     for (CFeiJi* p : planes) p->setLocalZOrder(p == plane ? 3 : 2);
+    moveUnderWay = true;
 
     if (state->pos.kind != FIGHT_CELL_HANGAR) {
         board.SetShotThisMove(false);
@@ -616,6 +627,7 @@ void CFlyFightLayer::Fly(CFeiJi* plane) {
     engine::Action* takeOff = engine::Sequence::create(
         Sound("VykAudio/Fight_TakeOff.mp3"), engine::MoveTo::create(0.2f, CalcPosBy(state->pos)),
         engine::CallFunc::create([this, keep] {
+            moveUnderWay = false;
             if (board.GetDicePoint() == 6) {
                 ShowMsg(keep.get(), 6, false, false);
             } else {
@@ -627,7 +639,11 @@ void CFlyFightLayer::Fly(CFeiJi* plane) {
     takeOff->setTag(kTagMove);
     plane->runAction(takeOff);
     if (ImgEndFlag) ImgEndFlag->setVisible(false);
-    WriteData(FIGHT_SAVE_PLAYING);
+    // Saved with the turn the take-off leads to: leaving during it must not give the colour
+    // another throw.
+    FightFlyData data = board.ToRecord(FIGHT_SAVE_PLAYING);
+    if (board.GetDicePoint() != 6) data.curColour = board.NextColour();
+    WriteRecord(data);
 }
 
 void CFlyFightLayer::Shoot(CFeiJi* plane, const PathPoint& target, const char* aimSound,
@@ -737,6 +753,9 @@ void CFlyFightLayer::EndGame() {
 }
 
 void CFlyFightLayer::FlyRecursionOver(CFeiJi* plane, bool bombed) {
+    // The mover's player was removed during the bomb: the turn has already gone on.
+    if (!moveUnderWay) return;
+    moveUnderWay = false;
     FightPlane* state = plane->GetState();
     ShowMsg(plane, board.GetDicePoint(), bombed, board.GetShotThisMove());
     if (board.FinishMove(state, bombed)) ShowCurGuideSprite();
@@ -771,6 +790,8 @@ void CFlyFightLayer::HitOne(CFeiJi*, const std::vector<FightPlane*>& enemies) {
         const PathPoint slot = board.SendHome(enemy);
         if (sprite) FlyTo(sprite, slot, true);
     }
+    // A shell still landing after its shooter's player was removed: no move's end saves this.
+    if (!moveUnderWay && !board.IsFinished()) WriteData(FIGHT_SAVE_PLAYING);
 }
 
 void CFlyFightLayer::HitOver(CFeiJi* plane, const std::vector<FightPlane*>& enemies) {
@@ -888,10 +909,25 @@ void CFlyFightLayer::ShowRemoveLayer() {
     addChild(dialog, 999);
 }
 
+void CFlyFightLayer::DropTurn() {
+    if (CLudoDiceSprite* die = dice[board.GetCurColour()]) die->stopAllActions();
+    for (CFeiJi* plane : planes) {
+        plane->stopActionByTag(kTagPulse);
+        plane->setScale(1.0f);
+    }
+    board.SetDicePoint(-1);
+    moveUnderWay = false;
+}
+
 void CFlyFightLayer::RemoveCb(int code, std::vector<int> colours) {
     Pause = false;
     if (code != CRemoveLayer::REMOVE_CONFIRM) return;
+    const int cur = board.GetCurColour();
+    // A roll or a move of the current colour ends by passing the turn itself.
+    const bool underWay = IsTurnUnderWay();
     bool removed = false;
+    bool currentRemoved = false;
+    std::vector<int> gone;
     for (int colour : colours) {
         if (colour < 0 || colour >= FLY_COLOR_COUNT) continue;
         for (FightPlane* state : board.GetPlanes()) {
@@ -902,25 +938,45 @@ void CFlyFightLayer::RemoveCb(int code, std::vector<int> colours) {
             }
             board.RemovePlane(state);
             removed = true;
+            if (colour == cur) currentRemoved = true;
+            if (std::find(gone.begin(), gone.end(), colour) == gone.end()) gone.push_back(colour);
         }
         setting.flyerType[colour] = FLY_SEAT_EMPTY;
         board.SetSeatKind(colour, FLY_SEAT_EMPTY);
     }
     HideEmptySeats();
-    if (removed) {
-        // A choice the current human was making goes with the turn: planes left pulsing would
-        // keep the next throw of that seat from ever starting.
-        if (AnyPlaneRuns(kTagPulse)) {
-            for (CFeiJi* plane : planes) {
-                plane->stopActionByTag(kTagPulse);
-                plane->setScale(1.0f);
+    if (board.IsFinished()) {
+        // A won game waits for its result board; it went with the winner's planes when the
+        // mover was removed.
+        if (currentRemoved && !getChildByName("FlyOverLayer")) EndGame();
+    } else if (removed) {
+        if (currentRemoved) {
+            DropTurn();
+            CutPlayer();
+            ShowCurGuideSprite();
+        } else if (!underWay) {
+            // A choice the current human was making goes with the turn: planes left pulsing would
+            // keep the next throw of that seat from ever starting.
+            if (AnyPlaneRuns(kTagPulse)) {
+                for (CFeiJi* plane : planes) {
+                    plane->stopActionByTag(kTagPulse);
+                    plane->setScale(1.0f);
+                }
+                board.SetDicePoint(-1);
             }
-            board.SetDicePoint(-1);
+            CutPlayer();
+            ShowCurGuideSprite();
         }
-        CutPlayer();
-        ShowCurGuideSprite();
     }
-    WriteData(FIGHT_SAVE_PLAYING);
+    if (!board.IsFinished()) {
+        if (moveUnderWay) {
+            FightFlyData data = lastRecord;
+            for (int colour : gone) data.RemoveColour(colour);
+            WriteRecord(data);
+        } else {
+            WriteData(FIGHT_SAVE_PLAYING);
+        }
+    }
     CFlyDefaultCfg* cfg = CFlyDefaultCfg::GetInstance();
     for (int c = 0; c < FLY_COLOR_COUNT; ++c) cfg->SetFlyerType2(c, setting.flyerType[c]);
 }
@@ -935,6 +991,7 @@ void CFlyFightLayer::Replay(int) {
         die = nullptr;
     }
     Pause = false;
+    moveUnderWay = false;
     ResetSomeData();
     RemoveAllFeiJi();
     board.Clear();
@@ -949,12 +1006,15 @@ void CFlyFightLayer::Replay(int) {
     BindPauseButton();
     QuenzilAd::showBanner(1);
     scheduleUpdate();
+    lastRecord = board.ToRecord(FIGHT_SAVE_PLAYING);
 }
 
 // ------------------------------------------------------------------ the save
 
-void CFlyFightLayer::WriteData(int state) {
-    const FightFlyData data = board.ToRecord(state);
+void CFlyFightLayer::WriteData(int state) { WriteRecord(board.ToRecord(state)); }
+
+void CFlyFightLayer::WriteRecord(const FightFlyData& data) {
+    lastRecord = data;
     unsigned char bytes[FIGHT_SAVE_BYTES];
     data.Encode(bytes);
     file->Write_v2(bytes, FIGHT_SAVE_BYTES, false);

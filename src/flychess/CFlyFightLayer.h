@@ -101,6 +101,8 @@ public:
     engine::ui::Widget* GetRoot() const { return root; }
     // A die, a plane's move, the shell or a pulsing plane keeps the turn from going on.
     bool IsBusy() const;
+    // The current colour's roll or move runs and will decide the turn at its end.
+    bool IsTurnUnderWay() const { return RollRuns() || moveUnderWay; }
     // A node under the layout root by tag.
     engine::Node* FindSeatNode(int tag) const;
     static int SeatTag(int colour, int k) { return 1000 * (colour + 1) + k; }
@@ -130,6 +132,13 @@ private:
     void EndGame();
     bool AnyPlaneRuns(int tag) const;
     bool AnyDieRuns() const;
+    // A plane walks or flies home, or the shell is under way.
+    bool MoveRuns() const;
+    // The current colour's die rolls, or waits before the turn passes.
+    bool RollRuns() const;
+    // The current colour leaves in the middle of its turn: its roll and choice go with it.
+    void DropTurn();
+    void WriteRecord(const FightFlyData& data);
 
     FightBoard board;
     std::vector<CFeiJi*> planes;
@@ -148,4 +157,9 @@ private:
     engine::ui::Widget* map;
     engine::ui::Widget* root;
     std::unique_ptr<CFileRD> file;
+    // From a move's (or take-off's) start until it decides the turn.
+    bool moveUnderWay;
+    // The position last saved: a removal during a move saves it without the removed colours,
+    // since the board is then between two positions.
+    FightFlyData lastRecord;
 };

@@ -63,7 +63,8 @@ CLudoLayer::CLudoLayer()
       arrows{},
       boxes{},
       overlays{},
-      nameIndex{} {}
+      nameIndex{},
+      movingPiece(-1) {}
 
 CLudoLayer::~CLudoLayer() = default;
 
@@ -136,6 +137,7 @@ void CLudoLayer::initUI() {
 }
 
 void CLudoLayer::ClearSeats() {
+    movingPiece = -1;
     for (int c = 0; c < FLY_COLOR_COUNT; ++c) RemoveSeat(c);
 }
 
@@ -491,6 +493,8 @@ void CLudoLayer::Fly(CLudoFeijiSprite* piece) {
         ShowCurGuideSprite();
         return;
     }
+    movingPiece = n;
+    WriteData(LUDO_STATE_PLAYING);
     if (takeOff) PlayFlychessEffect("VykAudio/TakeOff.mp3");
     if (game.GetSeatKind(cur) == FLY_SEAT_HUMAN) {
         if (engine::Animation* exhaust = engine::AnimationCache::getInstance()->getAnimation(FLY_PENQI_ANI_NAME)) {
@@ -519,6 +523,7 @@ void CLudoLayer::Fly(CLudoFeijiSprite* piece) {
 }
 
 void CLudoLayer::AfterMove(CLudoFeijiSprite* piece) {
+    movingPiece = -1;
     const int cur = game.GetCurColour();
     const LudoGame::HitResult hit = game.Hit(piece->getPlace());
     FindLap(piece);
@@ -553,6 +558,7 @@ void CLudoLayer::AfterMove(CLudoFeijiSprite* piece) {
         PlayFlychessEffect("VykAudio/Arrive.mp3");
     if (hit.extraTurn) {
         ShowTipSprite(0);
+        WriteData(LUDO_STATE_PLAYING);
         return;
     }
     AfterCut(hit.cut);
@@ -600,7 +606,13 @@ void CLudoLayer::GameOver() {
 
 int CLudoLayer::WriteData(int state) {
     Ludo_Data_S record;
-    game.MakeRecord(state, &record);
+    if (movingPiece >= 0) {
+        LudoGame after = game;
+        after.Hit(movingPiece);
+        after.MakeRecord(state, &record);
+    } else {
+        game.MakeRecord(state, &record);
+    }
     for (Ludo_Piece_Record_S& r : record.pieces)
         if (r.used && pieces[r.colour][r.number]) r.baseScale = pieces[r.colour][r.number]->getBaseScale();
     unsigned char bytes[LUDO_DATA_SIZE];
@@ -674,16 +686,21 @@ void CLudoLayer::RemoveCb(int code, std::vector<int> colours) {
     paused = false;
     if (code == CRemoveLayer::REMOVE_CANCEL) return;
     const int cur = game.GetCurColour();
+    bool removed = false;
     bool currentRemoved = false;
     for (int colour : colours) {
         if (!game.RemoveBy(colour)) continue;
         RemoveSeat(colour);
+        removed = true;
         if (colour == cur) currentRemoved = true;
     }
     if (currentRemoved) {
+        movingPiece = -1;
         CutPlayer();
         ShowCurGuideSprite();
     }
+    // Saved at once, or leaving before the next roll brings the removed player back.
+    if (removed) WriteData(LUDO_STATE_PLAYING);
 }
 
 void CLudoLayer::ShowGuide() {

@@ -3,7 +3,8 @@
 // that the first human seat sits bottom-left, the pieces and one die per playing seat, and the
 // turn loop over the Ludo rules (LudoGame). Computer seats roll from the per-frame update and
 // choose at their level, human seats roll by tapping their die and choose by tapping a piece.
-// The game is saved in "LudoChess.data" after every roll and every passed turn.
+// The game is saved in "LudoChess.data" after every roll, every move, every passed turn and
+// every removal.
 #include <functional>
 #include <memory>
 #include <vector>
@@ -113,4 +114,7 @@ private:
     engine::Node* boxes[FLY_COLOR_COUNT];
     engine::Node* overlays[FLY_COLOR_COUNT];
     int nameIndex[2 * FLY_COLOR_COUNT];
+    // The current colour's piece on its way, -1 when none: the save then holds where the move
+    // ends, so that leaving during it cannot take it back.
+    int movingPiece;
 };

@@ -22,6 +22,13 @@ void CLudoScene::onKeyReleased(engine::EventKeyboard::KeyCode code, engine::Even
     if (code != engine::EventKeyboard::KeyCode::KEY_BACK && code != engine::EventKeyboard::KeyCode::KEY_BACKSPACE)
         return;
     if (CLudoLayer* layer = GetGameLayer()) {
+        // The guide closes as its own close does, and counts as seen.
+        engine::Node* guide = layer->getChildByName("LudoGuide");
+        if (guide && guide->isVisible()) {
+            guide->setVisible(false);
+            layer->GuideCb();
+            return;
+        }
         if (engine::Node* pause = layer->getChildByName("PauseLayer")) {
             engine::RefPtr<engine::Node> keep(pause);
             layer->PauseCb(0);

@@ -72,14 +72,14 @@ int FightBoard::ResetSomeData() {
     return curColour;
 }
 
-void FightBoard::CutPlayer() {
+void FightBoard::CutPlayer() { curColour = NextColour(); }
+
+int FightBoard::NextColour() const {
     for (int k = 1; k <= 4; ++k) {
         const int c = (curColour + k) % 4;
-        if (seatKinds[c] != FLY_SEAT_EMPTY) {
-            curColour = c;
-            return;
-        }
+        if (seatKinds[c] != FLY_SEAT_EMPTY) return c;
     }
+    return curColour;
 }
 
 bool FightBoard::HasFeiji(const PathPoint& cell) const {

@@ -67,6 +67,7 @@ public:
     int ResetSomeData();
     // The next colour after the current one whose seat is not empty (the current one last).
     void CutPlayer();
+    int NextColour() const;
 
     // ---- queries ----
     bool HasFeiji(const PathPoint& cell) const;

@@ -61,3 +61,10 @@ bool FightFlyData::IsValid() const {
         if (total >= g_iHitMax) return false;
     return true;
 }
+
+void FightFlyData::RemoveColour(int colour) {
+    int kept = 0;
+    for (const FightFlyPlane& plane : planes)
+        if (plane.used != 0 && plane.colour != colour) planes[kept++] = plane;
+    for (int i = kept; i < 12; ++i) planes[i] = FightFlyPlane{};
+}

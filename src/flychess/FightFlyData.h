@@ -29,6 +29,8 @@ struct FightFlyData {
     // kind and cell (a cell of the table as the table has it, a start point or hangar slot of the
     // plane's own colour), at most three planes a colour and no colour at the winning hit count.
     bool IsValid() const;
+    // The colour's plane records leave; the later ones close up, as if it had never played.
+    void RemoveColour(int colour);
 };
 #pragma pack(pop)
 static_assert(sizeof(FightFlyPlane) == 40, "a plane record is 40 bytes");

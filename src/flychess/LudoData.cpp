@@ -16,7 +16,7 @@ uint32_t getWord(const unsigned char* in, int word) {
     return value;
 }
 
-// The record as 155 words in file order.
+// The record as 156 words in file order.
 void toWords(const Ludo_Data_S& r, uint32_t* w) {
     int k = 0;
     auto put = [&](int32_t v) { w[k++] = static_cast<uint32_t>(v); };
@@ -41,6 +41,7 @@ void toWords(const Ludo_Data_S& r, uint32_t* w) {
         w[k++] = bits;
     }
     for (int32_t v : r.rank) put(v);
+    put(r.sixCount);
 }
 
 void fromWords(const uint32_t* w, Ludo_Data_S* r) {
@@ -66,6 +67,7 @@ void fromWords(const uint32_t* w, Ludo_Data_S* r) {
         memcpy(&p.baseScale, &bits, 4);
     }
     for (int32_t& v : r->rank) v = get();
+    r->sixCount = get();
 }
 
 }  // namespace
@@ -82,11 +84,13 @@ void DecodeLudoData(const unsigned char* data, size_t length, Ludo_Data_S* recor
     uint32_t words[kWords];
     for (int i = 0; i < kWords; ++i) words[i] = getWord(bytes, i);
     fromWords(words, record);
+    if (!data || length < LUDO_DATA_SIZE) record->sixCount = record->dicePoint == 6 ? 1 : 0;
 }
 
 bool IsLudoDataPlayable(const Ludo_Data_S& r) {
     if (r.curColour < 0 || r.curColour > 3 || r.orientation < 0 || r.orientation > 3) return false;
     if (r.dicePoint != -1 && (r.dicePoint < 1 || r.dicePoint > 6)) return false;
+    if (r.sixCount < 0 || r.sixCount > 3) return false;
     for (int32_t rank : r.rank)
         if (rank < 0 || rank > 4) return false;
     int perColour[4] = {};

@@ -12,7 +12,14 @@ bool IsNumber(int number) { return number >= 0 && number < LUDO_PIECES; }
 }  // namespace
 
 LudoGame::LudoGame()
-    : players(0), curColour(0), dicePoint(-1), lastDicePoint(-1), orientation(0), sixCount{}, rank{} {}
+    : players(0),
+      curColour(0),
+      dicePoint(-1),
+      lastDicePoint(-1),
+      orientation(0),
+      sixCount{},
+      valueCounted(false),
+      rank{} {}
 
 // ------------------------------------------------------------------ a game
 
@@ -69,6 +76,8 @@ bool LudoGame::ContinueGame(const Ludo_Data_S& record) {
     orientation = record.orientation;
     setting.level = record.level;
     setting.flyMode = record.takeOffRule;
+    sixCount[curColour] = record.sixCount;
+    valueCounted = true;
     excluded.clear();
     int count = 0;
     for (const Ludo_Piece_Record_S& r : record.pieces) {
@@ -84,6 +93,12 @@ bool LudoGame::ContinueGame(const Ludo_Data_S& record) {
         ++count;
     }
     players = count / LUDO_PIECES;
+    // The pieces that roll held back are not saved; they follow from the position and the value.
+    if (dicePoint != -1) {
+        std::vector<Feiji_Dis_S> dis;
+        CalcDisBy(dis);
+        if (RuledOut(dis).size() == 6) HoldBack(dis, dicePoint, excluded);
+    }
     return true;
 }
 
@@ -96,6 +111,7 @@ void LudoGame::MakeRecord(int state, Ludo_Data_S* out) const {
     out->orientation = orientation;
     out->level = setting.level;
     out->takeOffRule = setting.flyMode;
+    out->sixCount = sixCount[curColour];
     int k = 0;
     for (int c = 0; c < FLY_COLOR_COUNT; ++c) {
         out->rank[c] = HasPieces(c) ? rank[c] : 0;
@@ -175,20 +191,30 @@ void LudoGame::CalcDisBy(std::vector<Feiji_Dis_S>& dis) const {
     }
 }
 
+std::vector<int> LudoGame::RuledOut(const std::vector<Feiji_Dis_S>& dis) {
+    std::vector<int> out;
+    for (int v = 1; v <= 6; ++v)
+        if (std::any_of(dis.begin(), dis.end(), [v](const Feiji_Dis_S& d) { return d.distance == v; }))
+            out.push_back(v);
+    return out;
+}
+
+void LudoGame::HoldBack(const std::vector<Feiji_Dis_S>& dis, int value, std::vector<int>& held) {
+    held.clear();
+    for (const Feiji_Dis_S& d : dis)
+        if (d.distance == value && std::find(held.begin(), held.end(), d.other) == held.end()) held.push_back(d.other);
+}
+
 int LudoGame::Roll(std::vector<int>& excludedOut, std::vector<Feiji_Dis_S>& dis, std::vector<int>& values) {
     excludedOut.clear();
     CalcDisBy(dis);
     values.clear();
-    for (int v = 1; v <= 6; ++v) {
-        const bool ruledOut =
-            std::any_of(dis.begin(), dis.end(), [v](const Feiji_Dis_S& d) { return d.distance == v; });
-        if (!ruledOut) values.push_back(v);
-    }
+    const std::vector<int> ruledOut = RuledOut(dis);
+    for (int v = 1; v <= 6; ++v)
+        if (std::find(ruledOut.begin(), ruledOut.end(), v) == ruledOut.end()) values.push_back(v);
     if (values.empty()) {
         const int v = PUB_GetRandWithRange(1, 6);
-        for (const Feiji_Dis_S& d : dis)
-            if (d.distance == v && std::find(excludedOut.begin(), excludedOut.end(), d.other) == excludedOut.end())
-                excludedOut.push_back(d.other);
+        HoldBack(dis, v, excludedOut);
         return v;
     }
     if (values.size() == 1) return values.front();
@@ -223,10 +249,13 @@ LudoGame::DiceResult LudoGame::HandleDice(const std::function<bool(int)>& drawnA
         std::vector<int> values;
         dicePoint = Roll(excluded, dis, values);
         result.rolled = true;
+        valueCounted = false;
     }
     const int value = dicePoint;
     result.value = value;
-    if (value == 6) ++sixCount[curColour];
+    // A value that waited in the save was counted when it was rolled.
+    if (value == 6 && !valueCounted) ++sixCount[curColour];
+    valueCounted = true;
     if (sixCount[curColour] >= 3) {
         result.outcome = DICE_THIRD_SIX;
         return result;

@@ -143,10 +143,18 @@ public:
     // For tests that set up a position.
     LudoPiece& MutablePiece(int colour, int number);
     void SetCurColour(int colour) { curColour = colour; }
-    void SetDicePoint(int value) { dicePoint = value; }
+    // A value to play as if just rolled.
+    void SetDicePoint(int value) {
+        dicePoint = value;
+        valueCounted = false;
+    }
     void SetSixCount(int colour, int count);
 
 private:
+    // The values that would land a piece on an unprotected cell beside its own colour.
+    static std::vector<int> RuledOut(const std::vector<Feiji_Dis_S>& dis);
+    // The pieces behind that the value would bring onto such a cell.
+    static void HoldBack(const std::vector<Feiji_Dis_S>& dis, int value, std::vector<int>& held);
     int HighestRank() const;
     int FindArrive(const std::vector<int>& movable) const;
     int FindHit(const std::vector<int>& movable) const;
@@ -163,6 +171,8 @@ private:
     int orientation;
     Fly_Chess_Setting_S setting;
     int sixCount[FLY_COLOR_COUNT];
+    // The waiting value is already in sixCount (it came from a save).
+    bool valueCounted;
     int rank[FLY_COLOR_COUNT];
     std::vector<int> excluded;
 };

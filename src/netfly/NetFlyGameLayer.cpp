@@ -10,6 +10,7 @@
 #include "engine/Animate.h"
 #include "engine/Animation.h"
 #include "engine/AnimationCache.h"
+#include "engine/LabelAtlas.h"
 #include "engine/Log.h"
 #include "engine/UserDefault.h"
 #include "engine/ProgressTimer.h"
@@ -83,7 +84,17 @@ bool NetFlyGameLayer::init() {
     BuildAnimations();
     setGameWidget();
     if (!m_widget) return false;
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    if (engine::Sprite* bg = engine::Sprite::create(m_match.variant() == G::FIGHT ? "NetFlyGameLayer/Bg1.png"
+                                                                                   : "StartScene/Bg.png")) {
+        bg->setName("net_fly_game_bg");
+        bg->setPosition(visible.width / 2, visible.height / 2);
+        addChild(bg, 0);
+    }
     setBoard();
+    hideAllHeadUI();
+    hideStrikeUI();
+    hideWinImg();
     if (auto* leave = dynamic_cast<engine::ui::Button*>(engine::ui::Helper::seekWidgetByTag(m_widget, 70)))
         leave->addTouchEventListener([this](engine::Ref*, engine::ui::Widget::TouchEventType type) {
             if (type == engine::ui::Widget::TouchEventType::ENDED) touchButton(70);
@@ -282,9 +293,13 @@ void NetFlyGameLayer::placed(int colour, int place) {
     }
 }
 
-void NetFlyGameLayer::playerGone(int slot, const player_info&) {
-    labelText(fmt("Label_player_name_%d", slot), "");
-    labelText(fmt("AtlasLabel_goldNum_%d", slot), "");
+void NetFlyGameLayer::playerGone(int, const player_info& player) {
+    // At the seat where seated() drew him.
+    const int seat = G::ScreenSeat(m_match.colourOfSeat(player.seat), m_match.ownColour());
+    const int shown = seat >= 0 ? seat : (player.seat - m_match.ownSeat() + 4) % 4;
+    labelText(fmt("Label_player_name_%d", shown), "");
+    labelText(fmt("AtlasLabel_goldNum_%d", shown), "");
+    hidePlayerHead(shown);
 }
 
 void NetFlyGameLayer::cancelStatusQuery() { unschedule("net_fly_status"); }
@@ -397,6 +412,9 @@ void NetFlyGameLayer::seated(int, const player_info& player) {
     const int shown = seat >= 0 ? seat : (player.seat - m_match.ownSeat() + 4) % 4;
     labelText(fmt("Label_player_name_%d", shown), player.nickname);
     labelText(fmt("AtlasLabel_goldNum_%d", shown), std::to_string(static_cast<int32_t>(player.gold & 0xFFFFFFFF)));
+    // A player gone or put out keeps his grey panel.
+    if (m_greyed[shown]) return;
+    showSeatPanel(shown);
     const bool own = player.userId == store()->getUserID();
     showHead(shown, player,
              own ? engine::UserDefault::getInstance()->getIntegerForKey("net_fly_deafult_user_head", 0)
@@ -431,6 +449,85 @@ void NetFlyGameLayer::refreshQQHead() {
     if (!pending) unschedule("net_fly_qq_heads");
 }
 
+engine::ui::Widget* NetFlyGameLayer::seek(const std::string& name) const {
+    return engine::ui::Helper::seekWidgetByName(m_widget, name);
+}
+
+void NetFlyGameLayer::setVisible(const std::string& name, bool visible) {
+    if (engine::ui::Widget* w = seek(name)) w->setVisible(visible);
+}
+
+void NetFlyGameLayer::hideAllHeadUI() {
+    for (int s = 0; s < 4; ++s) {
+        m_greyed[s] = false;
+        for (const char* name : {"Image_head_%d", "Image_headFrame_%d", "Image_head_frame_%d", "Label_player_name_%d",
+                                 "Image_headBottom_%d", "Image_goldBottom_%d", "AtlasLabel_goldNum_%d"})
+            setVisible(fmt(name, s), false);
+        if (auto* ring = dynamic_cast<engine::ui::ImageView*>(seek(fmt("Image_headFrame_%d", s))))
+            ring->loadTexture("NetFlyGameLayer/imgHead_gray.png");
+        for (int lamp = 0; lamp < 3; ++lamp) setVisible(fmt("Image_timeOut_%d_%d", lamp, s), false);
+    }
+    setVisible("Button_talk", false);
+}
+
+void NetFlyGameLayer::showSeatPanel(int seat) {
+    for (const char* name : {"Image_head_%d", "Image_headFrame_%d", "Label_player_name_%d", "Image_headBottom_%d",
+                             "Image_goldBottom_%d", "AtlasLabel_goldNum_%d"})
+        setVisible(fmt(name, seat), true);
+}
+
+void NetFlyGameLayer::grayPlayerHead(int seat) {
+    if (seat < 0 || seat > 3) return;
+    m_greyed[seat] = true;
+    if (auto* ring = dynamic_cast<engine::ui::ImageView*>(seek(fmt("Image_headFrame_%d", seat))))
+        ring->loadTexture("NetFlyGameLayer/imgHead_gray.png");
+    if (auto* head = dynamic_cast<engine::ui::ImageView*>(seek(fmt("Image_head_%d", seat)))) {
+        head->loadTexture("NetFlyGameLayer/imgInitHead.png");
+        head->setScale(1.0f);
+    }
+    for (const char* name : {"Image_head_frame_%d", "Label_player_name_%d", "Image_goldBottom_%d", "AtlasLabel_goldNum_%d"})
+        setVisible(fmt(name, seat), false);
+    for (int lamp = 0; lamp < 3; ++lamp) setVisible(fmt("Image_timeOut_%d_%d", lamp, seat), false);
+}
+
+void NetFlyGameLayer::hidePlayerHead(int seat) {
+    if (seat < 0) return;
+    setVisible(fmt("Image_head_%d", seat), false);
+    setVisible(fmt("Image_headFrame_%d", seat), false);
+}
+
+void NetFlyGameLayer::hidePlayerStrikeUI(int colour) {
+    const int seat = G::ScreenSeat(colour, m_match.ownColour());
+    if (seat < 0) return;
+    for (const char* name : {"Image_textStrike_%d", "AtlasLabel_hasStrikeNum_%d", "Image_xieLine_%d",
+                             "AtlasLabel_strikeNumAll_%d", "Image_bar_%d", "Image_showPlane_%d"})
+        setVisible(fmt(name, seat), false);
+}
+
+void NetFlyGameLayer::hideStrikeUI() {
+    for (int s = 0; s < 4; ++s)
+        for (const char* name : {"Image_textStrike_%d", "AtlasLabel_hasStrikeNum_%d", "Image_xieLine_%d",
+                                 "AtlasLabel_strikeNumAll_%d", "Image_bar_%d", "Image_showPlane_%d"})
+            setVisible(fmt(name, s), false);
+}
+
+void NetFlyGameLayer::hideWinImg() {
+    for (int k = 0; k < 4; ++k) setVisible(fmt("Image_rank_%d", k), false);
+}
+
+void NetFlyGameLayer::rankBadgeAway(int colour, int place) {
+    if (place < 0 || place > 1) return;
+    if (engine::ui::Widget* rank = seek(fmt("Image_rank_%d", place))) {
+        const G::Point at = G::RankPosition(G::ScreenSeat(colour, m_match.ownColour()));
+        rank->setPosition(engine::Vec2(at.x, at.y));
+        rank->setVisible(false);
+    }
+}
+
+std::string NetFlyGameLayer::DiceFace(int skin, int value) {
+    return skin <= 0 ? fmt("NetFlyGameLayer/dice_%d.png", value) : fmt("dice/%d/dice_%d.png", skin, value);
+}
+
 void NetFlyGameLayer::showHead(int seat, const player_info&, int headNumber) {
     auto* head = dynamic_cast<engine::ui::ImageView*>(engine::ui::Helper::seekWidgetByName(m_widget, fmt("Image_head_%d", seat)));
     if (!head || headNumber < 0 || headNumber > 9) return;
@@ -442,9 +539,27 @@ void NetFlyGameLayer::showHead(int seat, const player_info&, int headNumber) {
 
 void NetFlyGameLayer::deskCleared() {
     closeEndLayer();
+    hideAllHeadUI();
     for (int s = 0; s < 4; ++s) {
         labelText(fmt("Label_player_name_%d", s), "");
         labelText(fmt("AtlasLabel_goldNum_%d", s), "");
+    }
+}
+
+void NetFlyGameLayer::looksChanged() {
+    goldLabels();
+    for (int s = 0; s < 4; ++s) {
+        const player_info* holder = nullptr;
+        for (int i = 0; i < 4; ++i)
+            if (m_match.slot(i).userId != 0 && m_match.slot(i).seat == s) holder = &m_match.slot(i);
+        if (!holder) continue;
+        const int seat = G::ScreenSeat(m_match.colourOfSeat(s), m_match.ownColour());
+        const int shown = seat >= 0 ? seat : (s - m_match.ownSeat() + 4) % 4;
+        if (auto* frame = dynamic_cast<engine::ui::ImageView*>(seek(fmt("Image_head_frame_%d", shown)))) {
+            const int goods = m_match.headFrameOfSeat(s);
+            frame->setVisible(goods != 0);
+            if (goods != 0) frame->loadTexture(fmt("common/headFrame/%d.png", goods));
+        }
     }
 }
 
@@ -478,6 +593,7 @@ void NetFlyGameLayer::boardDressed(int own) {
         if (auto* ring = dynamic_cast<engine::ui::ImageView*>(
                 engine::ui::Helper::seekWidgetByName(m_widget, fmt("Image_headFrame_%d", seat))))
             ring->loadTexture(fmt("NetFlyGameLayer/imgHead_%d.png", colour));
+        for (int lamp = 0; lamp < 3; ++lamp) setVisible(fmt("Image_timeOut_%d_%d", lamp, seat), true);
         // A bought head frame; 0 is none.
         if (auto* frame = dynamic_cast<engine::ui::ImageView*>(
                 engine::ui::Helper::seekWidgetByName(m_widget, fmt("Image_head_frame_%d", seat)))) {
@@ -621,11 +737,11 @@ void NetFlyGameLayer::planesHidden(int colour) {
         if (engine::Sprite* s = planeSprite(colour, p)) s->setVisible(false);
 }
 
-void NetFlyGameLayer::putOut(int colour, int) {
+void NetFlyGameLayer::putOut(int colour, int place) {
+    grayPlayerHead(G::ScreenSeat(colour, m_match.ownColour()));
+    rankBadgeAway(colour, place);
     planesHidden(colour);
-    const int seat = G::ScreenSeat(colour, m_match.ownColour());
-    if (auto* head = engine::ui::Helper::seekWidgetByName(m_widget, fmt("Image_head_%d", seat)))
-        head->setColor(engine::Color3B(128, 128, 128));
+    hidePlayerStrikeUI(colour);
 }
 
 // ---- turn, die and moves ----
@@ -635,6 +751,9 @@ void NetFlyGameLayer::showDice(int colour) {
     if (!m_dice || seat < 0) return;
     m_dice->setPosition(kDicePoint[seat]);
     m_dice->setVisible(true);
+    const int skin = colour == m_match.ownColour() ? store()->getCurUsingGoodsID(UserInfoManager::GOODS_TYPE_DICE) - 1
+                                                    : m_match.diceSkinOfSeat(m_match.seatOfColour(colour));
+    if (!m_dice->getActionByTag(kDiceTag)) m_dice->setTexture(DiceFace(skin, m_match.dieShownValue()));
     auto* pointer = dynamic_cast<engine::Sprite*>(m_widget->getChildByName("Net_fly_point"));
     if (!pointer && (pointer = engine::Sprite::create("NetFlyGameLayer/imgPoint.png"))) {
         pointer->setName("Net_fly_point");
@@ -717,8 +836,10 @@ void NetFlyGameLayer::rollStarted(int colour, int skin) {
 
 void NetFlyGameLayer::dieShown(int colour, int value, int skin) {
     showDice(colour);
+    // The die is thrown: the pointer that asked for the tap goes.
+    if (auto* pointer = m_widget->getChildByName("Net_fly_point")) pointer->setVisible(false);
     if (!m_dice || value < 1 || value > 6) return;
-    m_dice->setTexture(skin <= 0 ? fmt("NetFlyGameLayer/dice_%d.png", value) : fmt("dice/%d/dice_%d.png", skin, value));
+    m_dice->setTexture(DiceFace(skin, value));
 }
 
 void NetFlyGameLayer::pulse(int colour, int plane, bool on) {
@@ -852,6 +973,11 @@ void NetFlyGameLayer::checkIsStrikeAndAction(const net_plane_road& step) {
                                                    })));
     }
     engine::Sprite* moving = planeSprite(m_moveColour, m_movePlane);
+    // In fight a flight that lands on a strike (on 12) turns before the shot; the classic
+    // flight to 31 has turned as its step began.
+    if (fight && step.kind == NetFlyGameLogic::STEP_FLIGHT &&
+        step.position == NetFlyGameLogic::kFightFlightFrom + NetFlyGameLogic::kFightFlightLength)
+        turnPlane(m_moveColour, m_movePlane, (G::ScreenSeat(m_moveColour, own) + 1) % 4);
     if (fight && !hit.empty()) showShootAnima(moving, hit, boomAt);
     if (step.result == NetFlyGameLogic::RESULT_STRIKE_MANY && moving) {
         const int colour = m_moveColour, plane = m_movePlane, home = G::ScreenSeat(colour, own);
@@ -932,11 +1058,78 @@ void NetFlyGameLayer::showShootAnima(engine::Sprite* moving, const std::vector<e
 }
 
 void NetFlyGameLayer::stopActions() {
-    if (m_dice && m_dice->getActionByTag(kDiceTag)) {
+    if (!m_dice) return;
+    m_dice->removeChildByName("sp_dice_texiao");
+    if (m_dice->getActionByTag(kDiceTag)) {
         m_dice->stopActionByTag(kDiceTag);
-        m_dice->removeChildByName("sp_dice_texiao");
         m_match.rollEnded();
+        return;
     }
+    // A roll animation leaves a frame of its own on the die: back to the last face shown.
+    const int colour = m_match.currentColour();
+    const int skin = colour == m_match.ownColour() ? store()->getCurUsingGoodsID(UserInfoManager::GOODS_TYPE_DICE) - 1
+                                                    : m_match.diceSkinOfSeat(m_match.seatOfColour(colour));
+    m_dice->setTexture(DiceFace(skin, m_match.dieShownValue()));
+}
+
+void NetFlyGameLayer::stopPlaneActions() {
+    for (int c = 0; c < 4; ++c)
+        for (int p = 0; p < 4; ++p)
+            if (engine::Sprite* sprite = planeSprite(c, p)) {
+                sprite->stopAllActionsByTag(kPulseTagBase + p);
+                sprite->setScale(1.0f);
+            }
+}
+
+void NetFlyGameLayer::moveStopped() {
+    stopMoveSche();
+    m_road.clear();
+    m_struck.clear();
+    m_movePlane = -1;
+    for (int c = 0; c < 4; ++c)
+        for (int p = 0; p < 4; ++p)
+            if (engine::Sprite* sprite = planeSprite(c, p)) {
+                sprite->stopAllActions();
+                RemovePlaneTexiao(sprite);
+                sprite->setScale(1.0f);
+            }
+    for (const char* name : {"net_fly_shoot_hint", "net_fly_shoot_0", "net_fly_shoot_1", "net_fly_sp_boom", "net_fly_hit_anim"})
+        m_widget->removeChildByName(name);
+}
+
+void NetFlyGameLayer::restored() {
+    refreshStrikeNum();
+    for (int seat = 0; seat < 4; ++seat) {
+        bool occupied = false;
+        for (int i = 0; i < 4; ++i) {
+            const player_info& p = m_match.slot(i);
+            occupied = occupied || (p.userId != 0 && G::ScreenSeat(m_match.colourOfSeat(p.seat), m_match.ownColour()) == seat);
+        }
+        if (!occupied) hidePlayerHead(seat);
+    }
+}
+
+void NetFlyGameLayer::matchReset() {
+    moveStopped();
+    for (int c = 0; c < 4; ++c)
+        for (int p = 0; p < 4; ++p) m_widget->removeChildByName(fmt("net_fly_plane_%d_%d", c, p));
+    for (auto& row : m_direction)
+        for (int& d : row) d = -1;
+    hideAllHeadUI();
+    for (int s = 0; s < 4; ++s)
+        for (int lamp = 0; lamp < 3; ++lamp)
+            if (auto* w = dynamic_cast<engine::ui::ImageView*>(seek(fmt("Image_timeOut_%d_%d", lamp, s))))
+                w->loadTexture("NetFlyGameLayer/imgTimeOutLight.png");
+    hideWinImg();
+    hideStrikeUI();
+    for (int s = 0; s < 4; ++s) labelText(fmt("AtlasLabel_hasStrikeNum_%d", s), "0");
+    if (m_dice) {
+        m_dice->stopAllActions();
+        m_dice->setVisible(false);
+    }
+    if (auto* pointer = m_widget->getChildByName("Net_fly_point")) pointer->setVisible(false);
+    unschedule("net_fly_ring_red");
+    m_widget->removeChildByName("Fly_down_time");
 }
 
 bool NetFlyGameLayer::RunPlaneTexiao(engine::Sprite* plane, int skin, int variant) {
@@ -1070,26 +1263,53 @@ void NetFlyGameLayer::searching(bool on) {
 
 void NetFlyGameLayer::goldChange(int colour, int amount) {
     const int seat = G::ScreenSeat(colour, m_match.ownColour());
-    auto* base = engine::ui::Helper::seekWidgetByName(m_widget, fmt("Image_headBottom_%d", seat < 0 ? 0 : seat));
+    auto* base = seat >= 0 ? seek(fmt("Image_headBottom_%d", seat)) : nullptr;
     if (seat < 0 || amount == 0 || !base) return;
-    const std::string name = fmt(amount > 0 ? "net_fly_gold_add_%d" : "net_fly_gold_lose_%d", seat);
-    m_widget->removeChildByName(name);
+    // Fades in at once, rises 30 points in 0.5 s and fades out in 0.5 s.
+    auto rise = [](engine::Node* node, engine::FiniteTimeAction* last) {
+        node->stopAllActions();
+        node->setOpacity(0);
+        node->runAction(engine::Sequence::create(engine::FadeIn::create(0), engine::MoveBy::create(0.5f, engine::Vec2(0, 30)),
+                                                 engine::FadeOut::create(0.5f), last));
+    };
+    const engine::Vec2 at = base->getPosition() + engine::Vec2(0, 60);
+    for (const char* old : {"net_fly_gold_add_%d", "net_fly_gold_lose_%d", "net_fly_lose_gold_%d"})
+        m_widget->removeChildByName(fmt(old, seat));
     engine::Sprite* picture =
         engine::Sprite::create(amount > 0 ? "NetFlyGameLayer/imgGoldAdd.png" : "NetFlyGameLayer/imgGoldLose.png");
-    if (!picture) return;
-    picture->setName(name);
-    picture->setPosition(base->getPosition() + engine::Vec2(0, 60));
-    m_widget->addChild(picture, 7);
-    const std::string label = fmt("Label_addGold_%d", seat);
-    labelText(label, (amount > 0 ? "+" : "") + std::to_string(amount));
-    if (auto* number = engine::ui::Helper::seekWidgetByName(m_widget, label)) {
-        number->stopAllActions();
-        number->runAction(engine::Sequence::create(engine::DelayTime::create(1.0f),
-                                                   engine::CallFunc::create([this, label] { labelText(label, ""); })));
+    if (picture) {
+        picture->setName(fmt(amount > 0 ? "net_fly_gold_add_%d" : "net_fly_gold_lose_%d", seat));
+        picture->setPosition(at);
+        m_widget->addChild(picture, 7);
+        rise(picture, engine::RemoveSelf::create());
     }
-    picture->setOpacity(255);
-    picture->runAction(engine::Sequence::create(engine::MoveBy::create(0.5f, engine::Vec2(0, 30)),
-                                                engine::FadeOut::create(0.5f), engine::RemoveSelf::create()));
+    if (amount > 0) {
+        const std::string label = fmt("Label_addGold_%d", seat);
+        labelText(label, "+" + std::to_string(amount));
+        if (engine::ui::Widget* number = seek(label)) {
+            if (!m_gainHomeKnown[seat]) {
+                m_gainHome[seat] = number->getPosition();
+                m_gainHomeKnown[seat] = true;
+            }
+            const engine::Vec2 home = m_gainHome[seat];
+            number->setPosition(home);
+            number->setVisible(true);
+            rise(number, engine::CallFunc::create([this, label, home] {
+                labelText(label, "");
+                if (engine::ui::Widget* w = seek(label)) w->setPosition(home);
+            }));
+        }
+        return;
+    }
+    // A loss is drawn in the loss digits, from "0", 17 by 20 points a digit.
+    engine::LabelAtlas* digits =
+        engine::LabelAtlas::create(std::to_string(-static_cast<long long>(amount)), "NetFlyGameLayer/numGold_lose.png", 17, 20, '0');
+    if (!digits) return;
+    digits->setName(fmt("net_fly_lose_gold_%d", seat));
+    digits->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    digits->setPosition(at + engine::Vec2(20, 0));
+    m_widget->addChild(digits, 8);
+    rise(digits, engine::RemoveSelf::create());
 }
 
 void NetFlyGameLayer::winShown(int colour) {
@@ -1115,11 +1335,13 @@ void NetFlyGameLayer::winShown(int colour) {
 }
 
 void NetFlyGameLayer::gameStarted() {
-    for (int s = 0; s < 4; ++s)
-        for (int lamp = 0; lamp < 3; ++lamp)
-            if (auto* w = dynamic_cast<engine::ui::ImageView*>(
-                    engine::ui::Helper::seekWidgetByName(m_widget, fmt("Image_timeOut_%d_%d", lamp, s))))
+    goldLabels();
+    for (int s = 0; s < 4; ++s) {
+        const int seat = G::ScreenSeat(m_match.colourOfSeat(s), m_match.ownColour());
+        for (int lamp = 0; lamp < 3 && seat >= 0; ++lamp)
+            if (auto* w = dynamic_cast<engine::ui::ImageView*>(seek(fmt("Image_timeOut_%d_%d", lamp, seat))))
                 w->loadTexture("NetFlyGameLayer/imgTimeOutLight.png");
+    }
     if (m_match.variant() == G::FIGHT) initUserStrikeUI();
 }
 
@@ -1136,13 +1358,19 @@ void NetFlyGameLayer::initUserStrikeUI() {
             p->loadTexture(fmt("NetFlyGameLayer/fight_UI/showPlane_%d.png", colour));
             p->setVisible(true);
         }
+        for (const char* name : {"Image_textStrike_%d", "AtlasLabel_hasStrikeNum_%d", "Image_xieLine_%d",
+                                 "AtlasLabel_strikeNumAll_%d"})
+            setVisible(fmt(name, seat), true);
     }
     refreshStrikeNum();
 }
 
 void NetFlyGameLayer::refreshStrikeNum() {
     if (m_match.variant() != G::FIGHT) return;
-    for (int c = 0; c < 2; ++c) labelText(fmt("AtlasLabel_hasStrikeNum_%d", c), std::to_string(m_match.logic().getStrikeNum(c)));
+    for (int c = 0; c < 4; ++c) {
+        const int seat = G::ScreenSeat(c, m_match.ownColour());
+        if (seat >= 0) labelText(fmt("AtlasLabel_hasStrikeNum_%d", seat), std::to_string(m_match.logic().getStrikeNum(c)));
+    }
 }
 
 void NetFlyGameLayer::gameOver() {

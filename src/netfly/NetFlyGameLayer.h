@@ -46,6 +46,11 @@ public:
     void moveStarted(int colour, int plane, int skin, const std::vector<net_plane_road>& road,
                      const std::vector<net_plane_info>& struck) override;
     void stopActions() override;
+    void stopPlaneActions() override;
+    void looksChanged() override;
+    void moveStopped() override;
+    void restored() override;
+    void matchReset() override;
     void planesHidden(int colour) override;
     void putOut(int colour, int place) override;
     void goldLabels() override;
@@ -116,6 +121,22 @@ private:
     void refreshStrikeNum();
     void initUserStrikeUI();
     void showHead(int seat, const player_info& player, int headNumber);
+    engine::ui::Widget* seek(const std::string& name) const;
+    void setVisible(const std::string& name, bool visible);
+    // Every seat panel hidden, as before anyone sits down.
+    void hideAllHeadUI();
+    // A seated player's head, ring, base, name and gold shown at the screen seat.
+    void showSeatPanel(int seat);
+    // An out player's panel: grey ring, blank head, no frame, lamps, name or gold.
+    void grayPlayerHead(int seat);
+    void hidePlayerHead(int seat);
+    void hidePlayerStrikeUI(int colour);
+    void hideStrikeUI();
+    void hideWinImg();
+    // The badge of a first or second place goes to the colour's seat, hidden: that player is gone.
+    void rankBadgeAway(int colour, int place);
+    // The die's face of the value with the skin (0 the default die).
+    static std::string DiceFace(int skin, int value);
     // Downloaded QQ heads drawn at their seats; stops once none is pending.
     void refreshQQHead();
 
@@ -130,5 +151,10 @@ private:
     engine::ui::Widget* m_widget = nullptr;
     engine::Sprite* m_dice = nullptr;
     int m_direction[4][4];
+    // Screen seats whose player is gone or out: their grey panel stays until the desk changes.
+    bool m_greyed[4] = {};
+    // Where each seat's gain label stands between its rises.
+    engine::Vec2 m_gainHome[4];
+    bool m_gainHomeKnown[4] = {};
     bool m_loggingIn = false;
 };

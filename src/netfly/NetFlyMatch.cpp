@@ -127,6 +127,8 @@ void NetFlyMatch::handle(uint16_t id, const uint8_t* data, int length) {
         if (!DecodeSnapshot(data, length, &snap)) return;
         m_screen->snapshotArrived();
         handleCutReline(snap);
+        m_moveOnScreen = false;
+        m_movingPlane = -1;
         m_playing = false;
         m_ready = false;
         m_queue.clear();
@@ -177,6 +179,10 @@ void NetFlyMatch::handle(uint16_t id, const uint8_t* data, int length) {
         m_ready = false;
         m_queue.clear();
         queueChanged();
+        // The move on screen ends where the server says the planes are.
+        m_screen->moveStopped();
+        m_moveOnScreen = false;
+        m_movingPlane = -1;
         for (int c = 0; c < 4; ++c)
             for (int p = 0; p < planeCount(); ++p) {
                 flyPlane* plane = m_logic.getPlane(c, p);
@@ -185,6 +191,7 @@ void NetFlyMatch::handle(uint16_t id, const uint8_t* data, int length) {
                 plane->move(std::min<int>(r.position[c][p], 57));
             }
         m_screen->planesPlaced();
+        m_screen->restored();
         m_deferA[0] = m_deferA[1] = m_deferB[0] = m_deferB[1] = -1;
         beginTurn(r.colour, r.die, kTurnSeconds);
         return;
@@ -391,6 +398,7 @@ void NetFlyMatch::turnStart(const TurnStart& t) {
 }
 
 void NetFlyMatch::timeoutTurn(const TurnStart& t) {
+    m_screen->stopPlaneActions();
     m_screen->stopActions();
     countSixes(t.colour, t.die);
     if (t.timedOut >= 0 && t.timedOut < 4) {
@@ -476,7 +484,36 @@ bool NetFlyMatch::gameOver() {
     m_state = ENDED;
     if (kind == 2) m_out = true;
     m_screen->gameOver();
+    resetAfterMatch();
     return true;
+}
+
+void NetFlyMatch::resetAfterMatch() {
+    m_logic.gameReset();
+    m_result = PlayerResult();
+    for (int i = 0; i < 4; ++i) {
+        m_resultBySeat[i] = 0;
+        m_timeouts[i] = 0;
+        m_colourBySeat[i] = -1;
+    }
+    m_winColour = m_hideColour = -1;
+    m_curColour = -1;
+    m_die = m_dieShown = 6;
+    m_sixes = 0;
+    m_counted = m_thirdSix = false;
+    m_deferA[0] = m_deferA[1] = m_deferB[0] = m_deferB[1] = -1;
+    m_single = m_forced = m_movingPlane = -1;
+    m_takeOff = false;
+    m_moveOnScreen = false;
+    m_checkCounter = 0;
+    m_secondsLeft = kTurnSeconds;
+    m_turnStart = 0;
+    m_queue.clear();
+    queueChanged();
+    m_playing = false;
+    m_ready = false;
+    m_delayed.clear();
+    m_screen->matchReset();
 }
 
 void NetFlyMatch::playerLeft(int32_t userId) {
@@ -503,6 +540,7 @@ void NetFlyMatch::playerLeft(int32_t userId) {
 
 void NetFlyMatch::handleCutReline(const call_recome_gameInfo& snap) {
     m_screen->stopActions();
+    m_screen->moveStopped();
     m_screen->searching(false);
     const int count = std::max(0, std::min(4, static_cast<int>(snap.playerCount)));
     m_playerCount = count;
@@ -548,6 +586,7 @@ void NetFlyMatch::handleCutReline(const call_recome_gameInfo& snap) {
         if (colour >= 0) m_screen->timeoutLamps(colour, m_timeouts[i]);
     }
     m_screen->goldLabels();
+    m_screen->restored();
 }
 
 // ---- the roll and the choice ----
@@ -697,6 +736,7 @@ void NetFlyMatch::planeAction(int colour, int plane, int action) {
     m_movingPlane = plane;
     m_forced = -1;
     m_state = MOVING;
+    m_moveOnScreen = true;
     const bool own = colour == ownColour();
     if (own)
         m_screen->sendMatch(P::MSG_MOVE_CHOICE,
@@ -712,7 +752,11 @@ void NetFlyMatch::planeAction(int colour, int plane, int action) {
 }
 
 void NetFlyMatch::moveEnded() {
-    if (m_state != MOVING) return;
+    // The own timer may have ended the turn while the move was on its way: the move still ends.
+    if (!m_moveOnScreen || m_state == ENDED) return;
+    m_moveOnScreen = false;
+    // ... unless the server started the next turn meanwhile: that turn is not ended here.
+    const bool nextTurnBegun = m_state != MOVING && m_state != TURN_DONE;
     if (m_variant != NetFlyBoardGeometry::FIGHT) {
         const flyPlane* plane = m_logic.getPlane(m_curColour, m_movingPlane);
         if (m_winColour >= 0) {
@@ -725,6 +769,7 @@ void NetFlyMatch::moveEnded() {
     showWinAndCalGold();
     m_playing = false;
     if (allOver() && gameOver()) return;
+    if (nextTurnBegun) return;
     m_state = TURN_DONE;
     if (m_curColour == ownColour()) m_screen->sendMatch(P::MSG_MOVE_DONE, Bytes());
     if (m_deferA[0] >= 0 && m_deferA[1] >= 0) {
@@ -754,8 +799,9 @@ void NetFlyMatch::tick(float dt) {
     for (Delayed& d : due) d.fn();
     if (m_state >= TURN_STARTED && m_state <= MOVING && m_secondsLeft > 0) {
         m_secondsLeft = std::max(0.0f, m_secondsLeft - dt);
-        // The own turn ends on the client; the server starts the next one with a timeout.
-        if (m_secondsLeft <= 0 && m_state != MOVING && m_curColour == ownColour()) {
+        // The own turn ends on the client, a move on its way too; the server starts the next
+        // one with a timeout.
+        if (m_secondsLeft <= 0 && m_curColour == ownColour()) {
             m_screen->stopActions();
             m_state = TURN_DONE;
         }

@@ -63,6 +63,14 @@ public:
                                  const std::vector<net_plane_road>& /*road*/,
                                  const std::vector<net_plane_info>& /*struck*/) {}
         virtual void stopActions() {}
+        // The can-move pulsing of every plane stops and every plane is back to its size.
+        virtual void stopPlaneActions() {}
+        // The move on screen stops where it is: its steps, every plane's actions and trails.
+        virtual void moveStopped() {}
+        // The board was rebuilt (snapshot or resync): strike counts and the seats' heads again.
+        virtual void restored() {}
+        // After the end board: nothing of the finished match stays on the board.
+        virtual void matchReset() {}
         virtual void timeoutLamps(int /*colour*/, int /*count*/) {}
         virtual void winShown(int /*colour*/) {}
         virtual void planesHidden(int /*colour*/) {}
@@ -142,6 +150,7 @@ public:
     State state() const { return m_state; }
     int currentColour() const { return m_curColour; }
     int die() const { return m_die; }
+    int dieShownValue() const { return m_dieShown; }
     int ownSeat() const { return m_ownSeat; }
     int ownColour() const;
     int colourOfSeat(int seat) const { return seat >= 0 && seat < 4 ? m_colourBySeat[seat] : -1; }
@@ -189,6 +198,9 @@ private:
     void showWinAndCalGold();
     // The match has ended here when the own seat has a result; false while it has none.
     bool gameOver();
+    // The board, the match's data and the rules engine back to their start; the desk's players,
+    // the own seat and the out flag stay.
+    void resetAfterMatch();
     void playerLeft(int32_t userId);
     void handleCutReline(const NetFlyMatchMsgs::call_recome_gameInfo& snapshot);
     void sendChecks();
@@ -208,8 +220,8 @@ private:
     int m_variant = 0;
     State m_state = WAITING;
     int m_curColour = -1;
-    int m_die = 0;
-    int m_dieShown = 0;
+    int m_die = 6;
+    int m_dieShown = 6;
     float m_secondsLeft = kTurnSeconds;
     time_t m_turnStart = 0;
     int m_ownSeat = 0;
@@ -229,6 +241,7 @@ private:
     int m_forced = -1;
     bool m_takeOff = false;
     int m_movingPlane = -1;
+    bool m_moveOnScreen = false;
     std::deque<NetFlyMatchMsgs::Plane_move_info> m_queue;
     int m_relayCounters[4] = {};
     int m_relayedCount = 0;

@@ -17,6 +17,7 @@
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
 #include "engine/ui/GUIReader.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
@@ -53,6 +54,7 @@ const int kStartPlaneSkins[] = {1, 8, 9, 10};
 const int kStartDiceSkin = 31;
 const int kSettingZ = 2;
 const int kBuyKindStart = 1;
+const float kPointsButtonWait = 3.f;
 
 engine::UserDefault* settings() { return engine::UserDefault::getInstance(); }
 UserInfoManager* store() { return UserInfoManager::GetInstance(); }
@@ -82,6 +84,15 @@ void playButtonSound() {
 
 NetFlyShopLayer* openShop(engine::Node* parent) {
     return parent ? dynamic_cast<NetFlyShopLayer*>(parent->getChildByName("Net_fly_shop_layer")) : nullptr;
+}
+
+// The head frame in use; frame 0 is none, so nothing is drawn.
+void drawHeadFrame(engine::ui::Widget* widget) {
+    auto* frame = dynamic_cast<engine::ui::ImageView*>(widget);
+    if (!frame) return;
+    const int goods = store()->getCurUsingGoodsID(UserInfoManager::GOODS_TYPE_HEAD_FRAME);
+    frame->setVisible(goods != 0);
+    if (goods != 0) frame->loadTexture(formatted("common/headFrame/%d.png", goods));
 }
 
 std::string defaultHead(int number) {
@@ -159,6 +170,7 @@ void NetFlyRoomChooseLayer::initUI() {
         hook(engine::ui::Helper::seekWidgetByTag(m_root, TAG_SOUND), false);
         hook(engine::ui::Helper::seekWidgetByTag(m_root, TAG_BACK_OR_SWITCH), true);
         drawSoundButtons();
+        scheduleOnce([this](float) { ShowSohquanDuihuan(); }, kPointsButtonWait, "points_button");
     }
     scheduleOnce([this](float) { NetFlyPopups::showWaiting(getParent() ? getParent() : this); }, kFirstWait,
                  "first_wait");
@@ -176,9 +188,8 @@ void NetFlyRoomChooseLayer::onEnter() {
 }
 
 void NetFlyRoomChooseLayer::sendWealthChange(int gold, int kind, RewardKind reason) {
-    const user_back* me = store()->getUserLogonResult();
-    const Bytes body = EncodeWealthChange(store()->getUserID(), static_cast<int32_t>(me->gold) + gold,
-                                          static_cast<int32_t>(me->diamonds), kind);
+    // The server adds the fields to what it holds: they carry the change, never a total.
+    const Bytes body = EncodeWealthChange(store()->getUserID(), gold, 0, kind);
     if (NetMsgManager::GetInstance()->SendDataToServer(MSG_WEALTH_CHANGE, reinterpret_cast<const char*>(body.data()),
                                                        static_cast<int>(body.size())) == 0)
         m_wealthChanges.push_back(reason);
@@ -209,10 +220,7 @@ void NetFlyRoomChooseLayer::refreshUIThread(float) {
         engine::log("NetFlyRoomChooseLayer: the rooms are shown");
     }
     if (!m_goodsShown && s->isGetAllGoodInfo()) {
-        if (auto* frame = dynamic_cast<engine::ui::ImageView*>(widget("Image_head_frame"))) {
-            frame->loadTexture(formatted("common/headFrame/%d.png", s->getCurUsingGoodsID(UserInfoManager::GOODS_TYPE_HEAD_FRAME)));
-            frame->setVisible(true);
-        }
+        drawHeadFrame(widget("Image_head_frame"));
         hook(engine::ui::Helper::seekWidgetByTag(m_root, TAG_SHOP_PLANES), false);
         hook(engine::ui::Helper::seekWidgetByTag(m_root, TAG_SHOP_GOLD), false);
         bool allPlanes = true;
@@ -234,6 +242,25 @@ void NetFlyRoomChooseLayer::refreshUIThread(float) {
         unschedule(schedule_selector(NetFlyRoomChooseLayer::refreshUIThread));
 }
 
+void NetFlyRoomChooseLayer::ShowSohquanDuihuan() {
+    if (PUB_VykGetJfConfig() == 1) addPointsExchangeButton();
+}
+
+void NetFlyRoomChooseLayer::addPointsExchangeButton() {
+    if (!m_root || engine::ui::Helper::seekWidgetByTag(m_root, TAG_POINTS)) return;
+    engine::ui::Button* points = engine::ui::Button::create("SohquanDuihuan.png");
+    if (!points) return;
+    points->setTag(TAG_POINTS);
+    points->setName("Button_points_exchange");
+    points->setPosition(engine::Vec2(245, 109));
+    hook(points, false);
+    m_root->addChild(points, 3);
+}
+
+std::string NetFlyRoomChooseLayer::defaultHeadPicture() {
+    return defaultHead(settings()->getIntegerForKey("net_fly_deafult_user_head", 0));
+}
+
 void NetFlyRoomChooseLayer::drawHead(bool qqHeadReady) {
     auto* head = dynamic_cast<engine::ui::ImageView*>(widget("Image_head"));
     if (!head) return;
@@ -242,7 +269,7 @@ void NetFlyRoomChooseLayer::drawHead(bool qqHeadReady) {
         head->loadTexture(engine::FileUtils::getInstance()->getWritablePath() +
                           formatted("figure_qq_header_%d.jpg", s->getUserID()));
     } else {
-        head->loadTexture(defaultHead(s->getUserLogonResult()->gender ? 0 : 5));
+        head->loadTexture(defaultHeadPicture());
         head->setScale(1.3f);
     }
     head->setVisible(true);
@@ -414,10 +441,14 @@ void NetFlyRoomChooseLayer::showSettingLayer() {
     std::string qqText = "客服QQ: ";
     qqText += std::string(me->serviceQQ, strnlen(me->serviceQQ, sizeof me->serviceQQ));
     setText(engine::ui::Helper::seekWidgetByName(root, "Label_serverQQ"), qqText);
-    if (auto* head = dynamic_cast<engine::ui::ImageView*>(engine::ui::Helper::seekWidgetByName(root, "Image_userHead")))
-        head->loadTexture(defaultHead(me->gender ? 0 : 5));
-    if (auto* frame = dynamic_cast<engine::ui::ImageView*>(engine::ui::Helper::seekWidgetByName(root, "Image_headFrame")))
-        frame->loadTexture(formatted("common/headFrame/%d.png", store()->getCurUsingGoodsID(UserInfoManager::GOODS_TYPE_HEAD_FRAME)));
+    if (auto* head = dynamic_cast<engine::ui::ImageView*>(engine::ui::Helper::seekWidgetByName(root, "Image_userHead"))) {
+        const std::string qqHead =
+            engine::FileUtils::getInstance()->getWritablePath() + formatted("figure_qq_header_%d.jpg", me->userId);
+        const bool qq = store()->getLoginType() == NetMsgManager::LOGIN_REQUEST_QQ &&
+                        (engine::FileUtils::getInstance()->isFileExist(qqHead) || store()->findPlayerHeadIsLoad(me->userId));
+        head->loadTexture(qq ? qqHead : defaultHeadPicture());
+    }
+    drawHeadFrame(engine::ui::Helper::seekWidgetByName(root, "Image_headFrame"));
     parent->addChild(layer, kSettingZ);
     drawSoundButtons();
 }
@@ -524,9 +555,7 @@ int NetFlyRoomChooseLayer::HandleNetMsg(unsigned short id, char* data, int lengt
                 break;
             }
             store()->setCurUsingGoods(result.goodsId / UserInfoManager::GOODS_PER_TYPE, result.goodsId);
-            if (result.goodsId >= 60 && result.goodsId <= 89)
-                if (auto* frame = dynamic_cast<engine::ui::ImageView*>(widget("Image_head_frame")))
-                    frame->loadTexture(formatted("common/headFrame/%d.png", store()->getCurUsingGoodsID(UserInfoManager::GOODS_TYPE_HEAD_FRAME)));
+            if (result.goodsId >= 60 && result.goodsId <= 89) drawHeadFrame(widget("Image_head_frame"));
             break;
         }
         case MSG_LOGIN_OK:

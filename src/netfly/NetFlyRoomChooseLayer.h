@@ -48,6 +48,12 @@ public:
     void touchButton(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
     void touchButtonEnterGame(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
     void showSettingLayer();
+    // The points-exchange button, when the points wall is on.
+    void ShowSohquanDuihuan();
+    // Tag 50 at (245, 109), opening the points-for-diamonds exchange.
+    void addPointsExchangeButton();
+    // The default head of the stored head number.
+    static std::string defaultHeadPicture();
     void reloginBySelectSever(int choice);
     void GoCoinVideoCallback(int result);
     // The daily tasks by the server's date: reset on a new day, then counted.

@@ -96,7 +96,7 @@ bool NetFlyShopLayer::initWithMode(int mode) {
 }
 
 void NetFlyShopLayer::initUI() {
-    const char* layout = m_mode == MODE_GOLD ? "NetFlyShoppingLayer_gold.json" : "NetFlyShoppingLayer_skins.json";
+    const char* layout = m_mode == MODE_GOLD ? "NetFlyShoppingLayer_gold.json" : "NetFlyShoppingLayer_piece.json";
     m_root = engine::ui::GUIReader::getInstance()->widgetFromJsonFile(layout);
     if (!m_root) return;
     m_root->setName(kWidgetName);

@@ -158,7 +158,8 @@ private:
         bool complete = false;
     };
 
-    // The GET of the Part's requests: on this thread, answered through onHttpResponse.
+    // One HTTP GET of a list, a configuration file or a picture: on this thread, answered
+    // through onHttpResponse with its tag.
     void request(const std::string& url, const std::string& tag, void* userData);
     bool pause(unsigned int ms);
     // A work pass; false when the thread is being stopped.

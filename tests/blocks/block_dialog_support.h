@@ -8,7 +8,6 @@
 #include "blocks/common/CFreeDialog.h"
 #include "engine/FileUtils.h"
 #include "engine/Node.h"
-#include "engine/TextureCache.h"
 
 namespace blocks_test {
 
@@ -21,9 +20,8 @@ inline std::string resRoot() {
 
 inline void useBlockResources() {
     engine::FileUtils::getInstance()->setResourceRoot(resRoot());
-    engine::FileUtils::getInstance()->setSearchPaths({"free_skin1/pub", "free_skin1/en", "PublicRes/pub",
-                                                      "PublicRes/en"});
-    engine::TextureCache::getInstance()->loadPlaceholderSizes(resRoot() + "/free_skin1/pub/FreeDialogPlaceholders.txt");
+    engine::FileUtils::getInstance()->setSearchPaths({"free_skin1/pub", "free_skin1/en", "star_skins/pub", "star_skins/en",
+                                                      "PublicRes/pub", "PublicRes/en"});
 }
 
 class CodeOwner : public engine::Node {

@@ -11,7 +11,6 @@
 #include "engine/FileUtils.h"
 #include "engine/Layer.h"
 #include "engine/Scene.h"
-#include "engine/TextureCache.h"
 #include "engine/testing/TestDriver.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/Widget.h"
@@ -44,7 +43,6 @@ protected:
         files->setResourceRoot(resRoot());
         // As the app orders them for an English system.
         files->setSearchPaths({"FlyingChessSkin6", "FlyingChessSkin6/pub", "FlyingChessSkin6/en", "FlyingChessSkin6/zh"});
-        ASSERT_GT(engine::TextureCache::getInstance()->loadPlaceholderSizes("FlyChessPlaceholders.txt"), 0);
         scene = engine::Scene::create();
         layer = GameLayer::create();
         scene->addChild(layer);

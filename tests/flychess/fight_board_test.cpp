@@ -361,6 +361,22 @@ TEST(FightComputer, PrefersAShotThenATakeOffThenAnyPlane) {
     EXPECT_TRUE(seen[0] && seen[1] && seen[2]);
 }
 
+TEST(FightComputer, ATakeOffValueWithoutAShotAlwaysTakesOffTheFirstHangarPlane) {
+    // Three planes on the ring with nothing to shoot would win a fair draw three times in four.
+    FightBoard board;
+    board.SetCurColour(2);
+    for (int index : {1, 5, 20}) OnRing(board, 2, index);
+    FightPlane* first = board.AddPlane(2, FLY_SEAT_COMPUTER, FightHangarPoint(2, 1));
+    board.AddPlane(2, FLY_SEAT_COMPUTER, FightHangarPoint(2, 2));
+    for (int value : {5, 6}) {
+        board.SetDicePoint(value);
+        for (long seed = 1; seed <= 20; ++seed) {
+            PUB_SeedRandom(seed);
+            EXPECT_EQ(board.AI_SelectFeijiBy(2, value), first) << "value " << value << " seed " << seed;
+        }
+    }
+}
+
 // ---------------------------------------------------------------- the save record
 
 int32_t WordAt(const unsigned char* bytes, int offset) {

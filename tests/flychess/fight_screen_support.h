@@ -13,7 +13,6 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Scene.h"
-#include "engine/TextureCache.h"
 #include "engine/UserDefault.h"
 #include "engine/testing/TestDriver.h"
 #include "flychess/CFeiJi.h"
@@ -72,10 +71,6 @@ protected:
         engine::FileUtils* files = engine::FileUtils::getInstance();
         files->setResourceRoot(resRoot());
         files->setSearchPaths({"FlyingChessSkin6", "FlyingChessSkin6/pub", "FlyingChessSkin6/en", "FlyingChessSkin6/zh"});
-        engine::TextureCache* cache = engine::TextureCache::getInstance();
-        ASSERT_GT(cache->loadPlaceholderSizes("FlyChessPlaceholders.txt"), 0);
-        ASSERT_GT(cache->loadPlaceholderSizes("FlyClassicPlaceholders.txt"), 0);
-        ASSERT_GT(cache->loadPlaceholderSizes("FlyFightPlaceholders.txt"), 0);
         ASSERT_TRUE(InitLanguageFlychess());
         engine::UserDefault* store = engine::UserDefault::getInstance();
         store->setBoolForKey("Fight_Tip_all", false);

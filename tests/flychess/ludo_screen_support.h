@@ -11,7 +11,6 @@
 #include "common/CFileRD.h"
 #include "common/PUB_Random.h"
 #include "engine/FileUtils.h"
-#include "engine/TextureCache.h"
 #include "engine/UserDefault.h"
 #include "engine/testing/TestDriver.h"
 #include "flychess/CFlyDefaultCfg.h"
@@ -46,9 +45,6 @@ protected:
         engine::FileUtils* files = engine::FileUtils::getInstance();
         files->setResourceRoot(resRoot());
         files->setSearchPaths({"FlyingChessSkin6", "FlyingChessSkin6/pub", "FlyingChessSkin6/en", "FlyingChessSkin6/zh"});
-        engine::TextureCache* cache = engine::TextureCache::getInstance();
-        for (const char* list : {"FlyChessPlaceholders.txt", "FlyClassicPlaceholders.txt", "FlyLudoPlaceholders.txt"})
-            ASSERT_GT(cache->loadPlaceholderSizes(list), 0) << list;
         ASSERT_TRUE(InitLanguageFlychess());
         engine::UserDefault::getInstance()->setBoolForKey("GuideLudoTag", true);
         g_stSetting.Reset();

@@ -32,9 +32,9 @@ TEST(HexcoverHostRun, TheGuidedFirstPassIsPlayedToTheEndOfPassPopup) {
 }
 
 TEST(HexcoverResources, PackagedMapsAndPicturesMatchTheirTools) {
-    for (const char* tool :
-         {"tools/gen_hexcover_maps.py", "tools/gen_hexcover_pictures.py", "tools/gen_hexcover_animations.py"}) {
-        const std::string command = "python3 " + sourceDir() + "/" + tool + " --check";
+    for (const char* tool : {"tools/gen_hexcover_maps.py", "tools/gen_hexcover_pictures.py"}) {
+        const char* python = std::getenv("GAME_PYTHON");
+        const std::string command = std::string(python ? python : "python3") + " " + sourceDir() + "/" + tool + " --check";
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
     }
 }

@@ -273,22 +273,6 @@ TEST_F(HostRun, LimitsStopAHeadlessRunAtTheirFrame) {
     }
 }
 
-TEST_F(HostRun, EverySizeListUnderTheResourceRootIsLoaded) {
-    const std::string root = dir + "/res";
-    fs::create_directories(root + "/skinA/pub/deep");
-    fs::create_directories(root + "/skinB");
-    std::ofstream(root + "/skinA/pub/deep/ChessPlaceholders.txt") << "# art sizes\na.png 100 50\nb.png 30 30\n";
-    std::ofstream(root + "/skinB/MenuPlaceholders.txt") << "c.png 720 1280\n";
-    // Neither is a size list.
-    std::ofstream(root + "/skinB/MenuPlaceholders.txt.old") << "d.png 10 10\n";
-    std::ofstream(root + "/Placeholders.txt.notes") << "e.png 10 10\n";
-    setenv("GAME_RES_ROOT", root.c_str(), 1);
-    HostResult r = runHeadless("", {"--frames", "1", "--no-java"});
-    unsetenv("GAME_RES_ROOT");
-    EXPECT_EQ(r.status, 0) << r.output;
-    EXPECT_NE(r.output.find("host: loaded 3 picture sizes from 2 lists"), std::string::npos) << r.output;
-}
-
 TEST_F(HostRun, OneLocaleComesFromTheLanguageOptionOrTheJavaPartsProperties) {
     const std::string properties = dir + "/java.properties";
     std::ofstream(properties) << "# a device set to Japanese\nlocale = ja_JP\n";

@@ -156,6 +156,34 @@ TEST_F(MatchFlow, TheThirdOwnSixGivesTheMoveUpHalfASecondLaterAndMovesNoPlane) {
     EXPECT_EQ(match.sixesInRow(), 0);
 }
 
+TEST_F(MatchFlow, TheOwnTimerEndsTheTurnDuringAMoveAndTheMoveStillReportsItsEnd) {
+    startGame();
+    turnStart(0, 6);
+    ownRoll();
+    match.tapPlane(0);
+    ASSERT_EQ(match.state(), NetFlyMatch::MOVING);
+    match.tick(16.1f);
+    EXPECT_EQ(match.state(), NetFlyMatch::TURN_DONE) << "the own time is up, a move on its way or not";
+    match.moveEnded();
+    EXPECT_EQ(screen.count(0x9028), 1) << "the move that was shown is reported done";
+    match.moveEnded();
+    EXPECT_EQ(screen.count(0x9028), 1);
+}
+
+TEST_F(MatchFlow, AMoveEndingAfterTheNextTurnBeganLeavesThatTurnRunning) {
+    startGame();
+    turnStart(0, 6);
+    ownRoll();
+    match.tapPlane(0);
+    match.tick(16.1f);
+    turnStart(1, 3);
+    ASSERT_EQ(match.state(), NetFlyMatch::TURN_STARTED);
+    match.moveEnded();
+    EXPECT_EQ(match.state(), NetFlyMatch::TURN_STARTED);
+    EXPECT_EQ(match.currentColour(), 1);
+    EXPECT_EQ(screen.count(0x9028), 0) << "nothing is reported for a turn the server has ended";
+}
+
 TEST_F(MatchFlow, AnOwnTurnStartReceivedTwiceCountsOneSix) {
     startGame();
     turnStart(0, 6);

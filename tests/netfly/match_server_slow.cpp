@@ -39,7 +39,17 @@ public:
     void pulse(int, int plane, bool on) override {
         if (on) pulsing.push_back(plane);
     }
+    // The board as the match ended here, before the reset clears it for the next match.
+    void gameOver() override {
+        for (int c = 0; c < 4; ++c)
+            for (int p = 0; p < 4; ++p) endBoard[c][p] = match.logic().getPlane(c, p)->getPos();
+        endOrder.assign(match.finishingOrder(), match.finishingOrder() + 4);
+        winnerStrikes = match.logic().getStrikeNum(endOrder[0]);
+    }
     NetFlyMatch& match;
+    int endBoard[4][4] = {};
+    std::vector<int> endOrder;
+    int winnerStrikes = 0;
     int turnStarts = 0;
     int snapshots = 0;
     bool rolling = false;
@@ -127,20 +137,23 @@ TEST_P(MatchAgainstServer, ThreeComputerSeatsPlayToTheResultsAndTheSameSeedGives
         ASSERT_TRUE(playToTheEnd(match, screen));
         ASSERT_TRUE(until([&] { return static_cast<int>(server.Table()->Outcomes().size()) == round + 1; }));
         const support::MatchOutcome outcome = server.Table()->Outcomes().back();
-        std::vector<int> order(match.finishingOrder(), match.finishingOrder() + 4);
+        const std::vector<int> order = screen.endOrder;
         EXPECT_EQ(order, std::vector<int>(outcome.order, outcome.order + 4)) << "the client's places are the server's";
         for (int c = 0; c < 4; ++c)
             for (int p = 0; p < match.logic().getPlaneNum(); ++p)
-                EXPECT_EQ(match.logic().getPlane(c, p)->getPos(), outcome.positions[c][p])
-                    << "colour " << c << " plane " << p;
-        EXPECT_GT(outcome.turns, 40);
+                EXPECT_EQ(screen.endBoard[c][p], outcome.positions[c][p]) << "colour " << c << " plane " << p;
+        if (room == 111) {
+            // A fight match has no home: it ends on the winner's third strike.
+            EXPECT_GE(screen.winnerStrikes, 3);
+        }
+        EXPECT_GT(outcome.turns, room == 111 ? 10 : 40);
         ranks.push_back(order);
     }
     EXPECT_EQ(ranks[0], ranks[1]);
     manager->SetMsgProcessObj(nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(ClassicAndLudo, MatchAgainstServer, ::testing::Values(110, 112));
+INSTANTIATE_TEST_SUITE_P(Variants, MatchAgainstServer, ::testing::Values(110, 111, 112));
 
 class ReconnectMidMatch : public MatchAgainstServer {};
 
@@ -175,9 +188,8 @@ TEST_P(ReconnectMidMatch, ALinkDroppedAtATurnIsRebuiltFromTheSnapshotAndTheMatch
     const support::MatchOutcome outcome = server.Table()->Outcomes().back();
     for (int c = 0; c < 4; ++c)
         for (int p = 0; p < 4; ++p)
-            EXPECT_EQ(match.logic().getPlane(c, p)->getPos(), outcome.positions[c][p]) << "colour " << c << " plane " << p;
-    EXPECT_EQ(std::vector<int>(match.finishingOrder(), match.finishingOrder() + 4),
-              std::vector<int>(outcome.order, outcome.order + 4));
+            EXPECT_EQ(screen.endBoard[c][p], outcome.positions[c][p]) << "colour " << c << " plane " << p;
+    EXPECT_EQ(screen.endOrder, std::vector<int>(outcome.order, outcome.order + 4));
     manager->SetMsgProcessObj(nullptr);
 }
 

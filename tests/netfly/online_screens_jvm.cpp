@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/Helper.h"
+#include "engine/ui/ImageView.h"
 #include "manager_fixture.h"
 #include "netfly/NetFlyLoginLayer.h"
 #include "netfly/NetFlyPopups.h"
@@ -144,6 +145,9 @@ TEST_F(LoginScreen, AfterAQQLoginOnlyTheQQButtonShows) {
 
 // ---- lobby ----
 
+// Owned already, so that no starting skin is bought and the wealth moves only by what is tested.
+const std::vector<support::GameOwnGoods> kAllStartingSkins = {{1, 1}, {8, 0}, {9, 0}, {10, 0}, {31, 1}};
+
 class Lobby : public OnlineScreens {
 protected:
     void open(const support::GameWealth& wealth, const std::vector<support::GameOwnGoods>& own = {}) {
@@ -174,7 +178,7 @@ class RoomTapCase : public Lobby, public ::testing::WithParamInterface<RoomTap> 
 TEST_P(RoomTapCase, BelowTheMinimumAsksForReliefInsteadOfEntering) {
     {
         const RoomTap& c = GetParam();
-        open({0, c.gold, 20});
+        open({0, c.gold, 20}, kAllStartingSkins);
         ASSERT_TRUE(tapWidget(room(c.tag)));
         settle();
         if (c.reliefGold) {
@@ -182,6 +186,9 @@ TEST_P(RoomTapCase, BelowTheMinimumAsksForReliefInsteadOfEntering) {
             EXPECT_EQ(changedGold(lastReceived(MSG_WEALTH_CHANGE)), c.reliefGold);
             EXPECT_TRUE(lobby->isReliefAsked());
             ASSERT_TRUE(until([&] { return toasted("server_send_gold"); }));
+            // The server adds what it is sent: a total would have doubled the gold and diamonds.
+            EXPECT_EQ(server.Wealth().gold, c.gold + c.reliefGold);
+            EXPECT_EQ(server.Wealth().diamonds, 20);
         } else {
             EXPECT_EQ(received(MSG_WEALTH_CHANGE), 0);
         }
@@ -193,7 +200,7 @@ TEST_P(RoomTapCase, BelowTheMinimumAsksForReliefInsteadOfEntering) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rooms, RoomTapCase,
-                         ::testing::Values(RoomTap{400, 12, 2400, 0}, RoomTap{999, 11, 2999, 0},
+                         ::testing::Values(RoomTap{400, 12, 2000, 0}, RoomTap{999, 11, 2000, 0},
                                            RoomTap{999, 12, 0, 111}, RoomTap{1000, 13, 0, 112},
                                            RoomTap{5000, 14, 0, 0}));  // the fourth room is never entered
 
@@ -226,6 +233,54 @@ TEST_F(Lobby, TheGoldAndShoppingButtonsOpenTheShopsPages) {
         EXPECT_EQ(shop->getMode(), c.mode);
         shop->removeFromParent();
     }
+}
+
+TEST_F(Lobby, ThePointsExchangeButtonOpensTheExchangeAndStaysAwayWhileThePointsWallIsOff) {
+    open({0, 5000, 20});
+    driver.advance(3.1f);
+    EXPECT_EQ(room(NetFlyRoomChooseLayer::TAG_POINTS), nullptr) << "the points wall is off in this app";
+    lobby->addPointsExchangeButton();
+    Widget* points = room(NetFlyRoomChooseLayer::TAG_POINTS);
+    ASSERT_NE(points, nullptr);
+    EXPECT_EQ(points->getPosition(), engine::Vec2(245, 109));
+    ASSERT_TRUE(tapWidget(points));
+    EXPECT_NE(scene->getChildByName("DiamondByPointsLayer"), nullptr) << "the tap opens the exchange";
+}
+
+TEST_F(Lobby, AGuestsHeadIsTheStoredDefaultHeadInTheLobbyAndItsSettings) {
+    open({0, 5000, 20});
+    // Head number 7 is the third girl's head.
+    settings()->setIntegerForKey("net_fly_deafult_user_head", 7);
+    scene->removeAllChildren();
+    lobby = NetFlyRoomChooseLayer::create();
+    scene->addChild(lobby, 1);
+    ASSERT_TRUE(until([&] { return engine::ui::Helper::seekWidgetByName(lobby, "Image_head")->isVisible(); }));
+    auto* head = dynamic_cast<engine::ui::ImageView*>(engine::ui::Helper::seekWidgetByName(lobby, "Image_head"));
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(head->getRenderFile(), "NetFlyUserHead/head_girl_2.png");
+    lobby->showSettingLayer();
+    auto* again = dynamic_cast<engine::ui::ImageView*>(
+        engine::ui::Helper::seekWidgetByName(scene->getChildByName("net_fly_setting_layer"), "Image_userHead"));
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->getRenderFile(), "NetFlyUserHead/head_girl_2.png");
+    // No frame in use: none drawn over the head.
+    ASSERT_TRUE(until([&] { return engine::ui::Helper::seekWidgetByName(lobby, "Button_shopping")->isVisible(); }));
+    EXPECT_FALSE(engine::ui::Helper::seekWidgetByName(lobby, "Image_head_frame")->isVisible());
+    EXPECT_FALSE(engine::ui::Helper::seekWidgetByName(scene->getChildByName("net_fly_setting_layer"), "Image_headFrame")->isVisible());
+}
+
+TEST_F(Lobby, TheSettingsShowAQQPlayersDownloadedHead) {
+    open({0, 5000, 20});
+    const std::string head = engine::FileUtils::getInstance()->getWritablePath() + "figure_qq_header_1001.jpg";
+    ASSERT_TRUE(engine::FileUtils::getInstance()->writeStringToFile("jpeg", head));
+    UserInfoManager::GetInstance()->setLoginType(NetMsgManager::LOGIN_REQUEST_QQ);
+    lobby->showSettingLayer();
+    auto* shown = dynamic_cast<engine::ui::ImageView*>(
+        engine::ui::Helper::seekWidgetByName(scene->getChildByName("net_fly_setting_layer"), "Image_userHead"));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->getRenderFile(), head);
+    UserInfoManager::GetInstance()->setLoginType(NetMsgManager::LOGIN_REQUEST_GUEST);
+    engine::FileUtils::getInstance()->removeFile(head);
 }
 
 struct StartingSkins {
@@ -264,14 +319,17 @@ struct Reward {
 
 class RewardCase : public Lobby, public ::testing::WithParamInterface<Reward> {};
 
-TEST_P(RewardCase, ConfirmedRewardIsNotAskedForAgainByTheNextLobby) {
+TEST_P(RewardCase, RewardAddsItsGoldOnTheServerOnceAndIsNotAskedForAgain) {
     {
         const Reward& c = GetParam();
         settings()->setBoolForKey(c.flag, true);
-        open({0, 5000, 20});
+        open({0, 5000, 20}, kAllStartingSkins);
         ASSERT_TRUE(until([&] { return received(MSG_WEALTH_CHANGE) == 1; }));
-        EXPECT_EQ(changedGold(lastReceived(MSG_WEALTH_CHANGE)), 5000 + c.gold);
+        EXPECT_EQ(changedGold(lastReceived(MSG_WEALTH_CHANGE)), c.gold);
+        EXPECT_EQ(le32(lastReceived(MSG_WEALTH_CHANGE).body, 12), 0);
         ASSERT_TRUE(until([&] { return !settings()->getBoolForKey(c.flag, true); }));
+        EXPECT_EQ(server.Wealth().gold, 5000 + c.gold);
+        EXPECT_EQ(server.Wealth().diamonds, 20);
         scene->removeAllChildren();
         NetFlyRoomChooseLayer* again = NetFlyRoomChooseLayer::create();
         scene->addChild(again);

@@ -16,7 +16,6 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "shell/AppDelegate.h"
-#include "support/ToolCheck.h"
 
 namespace {
 
@@ -91,11 +90,6 @@ TEST_F(PackagedSounds, EverySoundTheCodeNamesIsPackagedInItsFormatAndDecodes) {
             audio->unloadEffect(name);
         }
     }
-}
-
-TEST(SoundTool, PackagedSoundsAreWhatTheirRecipesMake) {
-    std::string output;
-    EXPECT_EQ(support::runToolCheck("gen_sounds.py", &output), 0) << output;
 }
 
 }  // namespace

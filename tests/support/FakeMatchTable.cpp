@@ -13,7 +13,7 @@ namespace support {
 namespace {
 
 constexpr int kClientColour = 0;  // the client sits at seat 0, and seat i plays colour i
-constexpr int kMaxTurns = 5000;
+constexpr int kMaxTurns = 5000;  // a match still running then ends on its places as they stand
 constexpr int kMoveDoneWaitMs = 60000;
 
 void put32(Bytes& b, size_t at, int32_t v) {
@@ -50,7 +50,28 @@ int variantOf(int room) {
     }
 }
 
+// A fight colour wins on its third strike.
+constexpr int kFightStrikesToWin = 3;
+
 }  // namespace
+
+void NearEndPositions(int variant, uint8_t positions[4][4]) {
+    for (int c = 0; c < 4; ++c)
+        for (int p = 0; p < 4; ++p) {
+            if (variant != 1) {
+                positions[c][p] = p < 3 ? 57 : static_cast<uint8_t>(47 + c);
+                continue;
+            }
+            if (p == 3) {
+                positions[c][p] = 0;  // the fight variant plays three planes
+                continue;
+            }
+            // Ring cells 2 + 2c + 8p; a colour's position is its cell less 6 per colour, on 2..25.
+            int pos = 2 + 2 * c + 8 * p - 6 * c;
+            if (pos < 2) pos += 24;
+            positions[c][p] = static_cast<uint8_t>(pos);
+        }
+}
 
 FakeMatchTable::FakeMatchTable(Push push, Log log, Drop drop)
     : m_push(std::move(push)), m_log(std::move(log)), m_drop(std::move(drop)) {}
@@ -269,26 +290,49 @@ void FakeMatchTable::placeResult(int colour, int kind) {
     m_log("table: colour " + std::to_string(colour) + " placed " + std::to_string(m_placed));
 }
 
-bool FakeMatchTable::placeFinished() {
+bool FakeMatchTable::isPlaced(int colour) const {
+    for (int i = 0; i < 4; ++i)
+        if (m_order[i] == colour) return true;
+    return false;
+}
+
+void FakeMatchTable::placeRest(int variant) {
+    std::vector<int> rest;
+    for (int c = 0; c < 4; ++c)
+        if (!isPlaced(c)) rest.push_back(c);
+    auto score = [&](int c) {
+        if (variant == 1) return static_cast<long>(m_board ? m_board->getStrikeNum(c) : 0);
+        std::lock_guard<std::mutex> guard(m_mutex);
+        long home = 0, walked = 0;
+        for (int p = 0; p < 4; ++p) {
+            home += m_positions[c][p] == 57;
+            walked += m_positions[c][p];
+        }
+        return home * 1000 + walked;
+    };
+    std::stable_sort(rest.begin(), rest.end(), [&](int a, int b) { return score(a) > score(b); });
+    // Every colour placed as finished; 2 is for a player put out.
+    for (int c : rest) {
+        m_order[m_placed++] = c;
+        placeResult(c, 1);
+    }
+}
+
+bool FakeMatchTable::placeFinished(int variant, int moved) {
+    if (variant == 1) {
+        if (!m_board || m_board->getStrikeNum(moved) < kFightStrikesToWin) return false;
+        m_order[m_placed++] = moved;
+        placeResult(moved, 1);
+        placeRest(variant);
+        return true;
+    }
     for (int c = 0; c < 4; ++c) {
-        bool placed = false;
-        for (int i = 0; i < 4; ++i) placed = placed || m_order[i] == c;
-        if (!placed && finished(c)) {
+        if (!isPlaced(c) && finished(c)) {
             m_order[m_placed++] = c;
             placeResult(c, 1);
         }
     }
-    if (m_placed == 3) {
-        for (int c = 0; c < 4; ++c) {
-            bool placed = false;
-            for (int i = 0; i < 4; ++i) placed = placed || m_order[i] == c;
-            if (!placed) {
-                // The last colour is placed as finished too; 2 is for a player put out.
-                m_order[m_placed++] = c;
-                placeResult(c, 1);
-            }
-        }
-    }
+    if (m_placed == 3) placeRest(variant);
     return m_placed == 4;
 }
 
@@ -345,6 +389,10 @@ bool FakeMatchTable::playMatch() {
     put32(start, 72, setup.entryFee);
     send({GamePayload(0x9023, start)});
     int firstDie = 0;
+    if (setup.nearEnd) {
+        NearEndPositions(variant, setup.positions);
+        setup.preset = true;
+    }
     if (setup.preset) {
         Bytes resync(40, 0);
         for (int c = 0; c < 4; ++c)
@@ -371,7 +419,27 @@ bool FakeMatchTable::playMatch() {
     int colour = 0;
     int turns = 0;
     int carriedDie = firstDie;  // a turn begun by a timeout or the resync
-    while (turns++ < kMaxTurns) {
+    auto over = [&] {
+        MatchOutcome o;
+        for (int k = 0; k < 4; ++k) o.order[k] = m_order[k];
+        {
+            std::lock_guard<std::mutex> guard(m_mutex);
+            for (int c = 0; c < 4; ++c)
+                for (int p = 0; p < 4; ++p) o.positions[c][p] = m_positions[c][p];
+            o.turns = turns;
+            m_outcomes.push_back(o);
+        }
+        m_log("table: match over after " + std::to_string(turns) + " turns");
+    };
+    for (;;) {
+        // Past the turn cap the match ends on the places as they stand, never in silence.
+        if (++turns > kMaxTurns) {
+            m_log("table: turn cap reached");
+            placeRest(variant);
+            --turns;
+            over();
+            return true;
+        }
         const int die = carriedDie ? carriedDie : roll();
         {
             std::lock_guard<std::mutex> guard(m_mutex);
@@ -465,24 +533,11 @@ bool FakeMatchTable::playMatch() {
                 relay(colour, plane, action, die);
             }
         }
-        if (placeFinished()) {
-            MatchOutcome o;
-            for (int k = 0; k < 4; ++k) o.order[k] = m_order[k];
-            {
-                std::lock_guard<std::mutex> guard(m_mutex);
-                for (int c = 0; c < 4; ++c)
-                    for (int p = 0; p < 4; ++p) o.positions[c][p] = m_positions[c][p];
-                o.turns = turns;
-                m_outcomes.push_back(o);
-            }
-            m_log("table: match over after " + std::to_string(turns) + " turns");
+        if (placeFinished(variant, colour)) {
+            over();
             return true;
         }
-        const bool placedNow = [&] {
-            for (int i = 0; i < 4; ++i)
-                if (m_order[i] == colour) return true;
-            return false;
-        }();
+        const bool placedNow = isPlaced(colour);
         if (!(sixAgain && !thirdSix) || placedNow) {
             m_sixes[colour] = 0;
             colour = nextColour(colour);

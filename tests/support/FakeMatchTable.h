@@ -36,10 +36,18 @@ struct MatchSetup {
     // all in their hangars when not set.
     bool preset = false;
     uint8_t positions[4][4] = {};
+    // Starts every match close to its end, on a board of the room's variant (NearEndPositions);
+    // wins over preset.
+    bool nearEnd = false;
     // At this turn of a match (0: never) the server drops its links and stays away awayMs.
     int dropAtTurn = 0;
     int awayMs = 0;
 };
+
+// A board close to the end of a match of the variant: in classic and Ludo three planes of each
+// colour home and the fourth a few cells short; in fight (no home) every plane on the ring, each
+// colour's two cells from the next colour's, so strikes come soon.
+void NearEndPositions(int variant, uint8_t positions[4][4]);
 
 // What a match ended with.
 struct MatchOutcome {
@@ -90,8 +98,13 @@ private:
     void send(const std::vector<Bytes>& payloads);
     void relay(int colour, int plane, int action, int die);
     bool finished(int colour) const;
-    // Places the colours that have just finished; true when every colour is placed.
-    bool placeFinished();
+    // Places the colours that have just finished; true when every colour is placed. A fight
+    // match has no home: it ends when the colour that moved has struck three planes.
+    bool placeFinished(int variant, int moved);
+    // Places every colour not placed yet, the furthest on first: by strikes in fight, else by
+    // planes home and then by the cells walked; equal colours in colour order.
+    void placeRest(int variant);
+    bool isPlaced(int colour) const;
     void placeResult(int colour, int kind);
     int nextColour(int colour) const;
 

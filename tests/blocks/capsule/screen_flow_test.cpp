@@ -7,7 +7,6 @@
 #include "blocks/capsule/CMarioScene.h"
 #include "blocks/tetromino/CTetrisOperSelectLayer.h"
 #include "engine/FileUtils.h"
-#include "engine/TextureCache.h"
 #include "engine/UserDefault.h"
 #include "engine/testing/TestDriver.h"
 #include "shell/MyUserHelper.h"
@@ -25,8 +24,8 @@ class CapsuleScreen : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::FileUtils::getInstance()->setResourceRoot(resRoot());
-        engine::FileUtils::getInstance()->setSearchPaths({"free_skin1/pub"});
-        engine::TextureCache::getInstance()->loadPlaceholderSizes("TetrisPlaceholders.txt");
+        // As the app orders them for an English system.
+        engine::FileUtils::getInstance()->setSearchPaths({"free_skin1/pub", "free_skin1/en", "star_skins/pub", "star_skins/en"});
         engine::UserDefault* s = engine::UserDefault::getInstance();
         s->setBoolForKey(CMarioLayer::GUIDE_KEY, true);
         s->setIntegerForKey(CTetrisOperSelectLayer::SELECTED_KEY, 1);

@@ -51,8 +51,6 @@ class FreeGame : public ::testing::Test {
 protected:
     void SetUp() override {
         blocks_test::useBlockResources();
-        engine::TextureCache::getInstance()->loadPlaceholderSizes(blocks_test::resRoot() +
-                                                                  "/free_skin1/pub/FreeScenePlaceholders.txt");
         setGold(1000);
         PUB_SeedRandom(11);
     }

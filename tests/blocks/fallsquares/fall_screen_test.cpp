@@ -25,9 +25,6 @@ class FallScreen : public ::testing::Test {
 protected:
     void SetUp() override {
         blocks_test::useBlockResources();
-        for (const char* list : {"/free_skin1/pub/FreeScenePlaceholders.txt", "/free_skin1/pub/TetrisPlaceholders.txt",
-                                 "/free_skin1/pub/FallSquarePlaceholders.txt", "/free_skin1/pub/HexPlaceholders.txt"})
-            engine::TextureCache::getInstance()->loadPlaceholderSizes(blocks_test::resRoot() + list);
         engine::UserDefault::getInstance()->setBoolForKey("colormodeguide", false);
         TetrisConfig::instance()->setPlayMode(TetrisConfig::PLAY_BOTH);
         PUB_SeedRandom(5);

@@ -47,8 +47,6 @@ class HexScreen : public ::testing::Test {
 protected:
     void SetUp() override {
         blocks_test::useBlockResources();
-        for (const char* list : {"/free_skin1/pub/FreeScenePlaceholders.txt", "/free_skin1/pub/HexPlaceholders.txt"})
-            engine::TextureCache::getInstance()->loadPlaceholderSizes(blocks_test::resRoot() + list);
         engine::UserDefault::getInstance()->setBoolForKey("hexmodeguide", false);
         setGold(1000);
         PUB_SeedRandom(21);

@@ -10,8 +10,9 @@ namespace {
 
 TEST(PopPictures, theResourcesMatchTheirGenerator) {
     const char* source = std::getenv("GAME_SOURCE_DIR");
+    const char* python = std::getenv("GAME_PYTHON");
     const std::string command =
-        std::string("python3 ") + (source ? source : ".") + "/tools/gen_popping_pictures.py --check 2>&1";
+        std::string(python ? python : "python3") + " " + (source ? source : ".") + "/tools/gen_popping_pictures.py --check 2>&1";
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
     ASSERT_TRUE(pipe);
     std::string output;

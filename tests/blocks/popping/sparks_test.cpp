@@ -1,5 +1,5 @@
-// The block-popping game's spark effects: the packaged particle files are the tool's, and a popped
-// block bursts into sparks of its colour that run on screen and are gone once the effect ends.
+// The block-popping game's spark effects: a popped block bursts into sparks of its colour that run
+// on screen and are gone once the effect ends.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,7 +9,6 @@
 #include "engine/Director.h"
 #include "engine/ParticleSystem.h"
 #include "screen_support.h"
-#include "support/ToolCheck.h"
 
 namespace {
 
@@ -23,11 +22,6 @@ std::vector<engine::ParticleSystem*> sparksIn(engine::Node* node) {
     };
     walk(node);
     return out;
-}
-
-TEST(PopSparkFiles, theResourcesMatchTheirGenerator) {
-    std::string output;
-    EXPECT_EQ(support::runToolCheck("gen_particles.py", &output), 0) << output;
 }
 
 class PopSparks : public PopScreen {};

@@ -11,7 +11,6 @@
 #include "blocks/tetromino/CTetrisPause.h"
 #include "engine/FileUtils.h"
 #include "engine/LabelAtlas.h"
-#include "engine/TextureCache.h"
 #include "engine/UserDefault.h"
 #include "engine/testing/TestDriver.h"
 #include "engine/ui/CheckBox.h"
@@ -41,8 +40,8 @@ class TetrisScreen : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::FileUtils::getInstance()->setResourceRoot(resRoot());
-        engine::FileUtils::getInstance()->setSearchPaths({"free_skin1/pub"});
-        engine::TextureCache::getInstance()->loadPlaceholderSizes("TetrisPlaceholders.txt");
+        // As the app orders them for an English system.
+        engine::FileUtils::getInstance()->setSearchPaths({"free_skin1/pub", "free_skin1/en", "star_skins/pub", "star_skins/en"});
     }
 
     void chosenLayout(int layout) {

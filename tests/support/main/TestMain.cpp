@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
     setenv("GAME_SOURCE_DIR", GAME_SOURCE_DIR, 0);
     setenv("GAME_BINARY_DIR", GAME_BINARY_DIR, 0);
     setenv("GAME_RES_ROOT", GAME_RES_ROOT, 0);
+    setenv("GAME_PYTHON", GAME_PYTHON, 0);
     setenv("TZ", "UTC", 1);
     tzset();
     std::string dir;

@@ -12,8 +12,8 @@
 // sets the answer to the state query; "refuse-logins" refuses every login and "silent-all"
 // makes the server answer nothing. With --match a room entry seats the client at a desk with
 // three computer seats that plays whole matches (dice from --seed); --near-end starts every
-// match with three planes of each colour home and the fourth a few cells short, for a short
-// match; --drop-at-turn drops every link at that turn of each match and closes new ones for
+// match close to its end (classic and Ludo: three planes of each colour home and the fourth a
+// few cells short; fight: every plane on the ring near enemies); --drop-at-turn drops every link at that turn of each match and closes new ones for
 // --away-ms, as a server that restarts. The program runs until interrupted.
 #include <signal.h>
 
@@ -99,9 +99,7 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; i += 2) {
         const std::string key = argv[i];
         if (key == "--near-end") {
-            match.preset = true;
-            for (int c = 0; c < 4; ++c)
-                for (int p = 0; p < 4; ++p) match.positions[c][p] = p < 3 ? 57 : static_cast<uint8_t>(47 + c);
+            match.nearEnd = true;
             --i;
             continue;
         }
