@@ -3,6 +3,8 @@
 // - a classic save synced on the calling thread, and handed to the record file's writer (the
 //   writable folder is a real disk folder, below the current one);
 // - a settings read from the store's memory, and the SQLite read with a fresh statement;
+// - a settings write (a gold change: one group of three values) committed on the calling thread,
+//   and handed to the store's writer;
 // - a picture name found through 21 search paths, from the cache and looked up again;
 // - a 200-byte request and reply of the framed client on loopback, and of a plain blocking socket.
 #include <arpa/inet.h>
@@ -18,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "common/CFileRD.h"
@@ -97,6 +100,56 @@ void BM_SettingsReadThroughSqlite(benchmark::State& state) {
     sqlite3_close(db);
 }
 BENCHMARK(BM_SettingsReadThroughSqlite);
+
+// A gold change: the total and its two counters, one group.
+void goldChange(engine::UserDefault* settings, int gold) {
+    settings->writeTogether([&] {
+        settings->setIntegerForKey("User_Gold", gold);
+        settings->setIntegerForKey("TagUsedGoldCount", gold / 2);
+        settings->setIntegerForKey("TagGetGoldCount", gold * 2);
+    });
+}
+
+// As every setter did before: its own transaction, synced before it returns.
+void BM_SettingsWriteCommittedOnTheFrame(benchmark::State& state) {
+    DiskFolder folder;
+    engine::UserDefault::getInstance()->setIntegerForKey("User_Gold", 0);
+    engine::UserDefault::getInstance()->close();
+    sqlite3* db = nullptr;
+    if (sqlite3_open((folder.path + "UserDefault.sqlite").c_str(), &db) != SQLITE_OK ||
+        sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        state.SkipWithError("no store");
+        sqlite3_close(db);
+        return;
+    }
+    int gold = 0;
+    for (auto _ : state) {
+        ++gold;
+        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        for (const auto& kv : {std::make_pair("User_Gold", gold), std::make_pair("TagUsedGoldCount", gold / 2),
+                               std::make_pair("TagGetGoldCount", gold * 2)}) {
+            sqlite3_stmt* st = nullptr;
+            sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO data(key, type, value) VALUES(?1, 1, ?2)", -1, &st, nullptr);
+            sqlite3_bind_text(st, 1, kv.first, -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int(st, 2, kv.second);
+            sqlite3_step(st);
+            sqlite3_finalize(st);
+        }
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close(db);
+}
+BENCHMARK(BM_SettingsWriteCommittedOnTheFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_SettingsWriteHandedToTheWriter(benchmark::State& state) {
+    DiskFolder folder;
+    engine::UserDefault* settings = engine::UserDefault::getInstance();
+    int gold = 0;
+    // Back to back, far faster than a game writes: the writer folds what piles up.
+    for (auto _ : state) goldChange(settings, ++gold);
+    settings->sync();
+}
+BENCHMARK(BM_SettingsWriteHandedToTheWriter)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // 21 search paths, the picture in the last but one (the root comes after them).
 class SearchedPicture {

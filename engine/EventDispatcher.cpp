@@ -186,15 +186,21 @@ std::vector<EventListener*> EventDispatcher::orderedListeners(EventListener::Typ
 
     std::vector<EventListener*> out = below;
     if (!graph.empty()) {
-        std::unordered_map<const Node*, size_t> order;
-        if (Scene* scene = Director::getInstance()->getRunningScene()) numberInDrawingOrder(scene, order);
+        Scene* scene = Director::getInstance()->getRunningScene();
+        if (scene != m_orderedScene || Node::getTreeGeneration() != m_orderedGeneration || !scene) {
+            m_drawingOrder.clear();
+            if (scene) numberInDrawingOrder(scene, m_drawingOrder);
+            m_orderedScene = scene;
+            m_orderedGeneration = Node::getTreeGeneration();
+        }
+        const std::unordered_map<const Node*, size_t>& order = m_drawingOrder;
         // Listeners of nodes outside the running scene are not heard at all.
         graph.erase(std::remove_if(graph.begin(), graph.end(),
                                    [&](const EventListener* l) { return order.count(l->m_node) == 0; }),
                     graph.end());
         // Topmost (drawn last) first; on one node, the earlier registration first.
         std::sort(graph.begin(), graph.end(), [&](const EventListener* a, const EventListener* b) {
-            size_t oa = order[a->m_node], ob = order[b->m_node];
+            size_t oa = order.at(a->m_node), ob = order.at(b->m_node);
             return oa != ob ? oa > ob : a->m_arrival < b->m_arrival;
         });
         out.insert(out.end(), graph.begin(), graph.end());

@@ -218,6 +218,10 @@ private:
     std::unordered_map<const Node*, std::vector<EventListener*>> m_byNode;
     std::map<int, RefPtr<Touch>> m_touches;
     unsigned long long m_nextArrival = 0;
+    // The running scene's nodes numbered in drawing order, kept until the tree changes.
+    mutable std::unordered_map<const Node*, size_t> m_drawingOrder;
+    mutable const Node* m_orderedScene = nullptr;
+    mutable unsigned long long m_orderedGeneration = 0;
     int m_dispatchDepth = 0;
     bool m_removedSome = false;
 };

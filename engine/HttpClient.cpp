@@ -1,12 +1,14 @@
 #include "engine/HttpClient.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
 #include <mutex>
 #include <new>
+#include <type_traits>
 
 #include "engine/Director.h"
 #include "engine/Log.h"
@@ -14,6 +16,67 @@
 
 namespace engine {
 namespace {
+
+// libcurl is opened on the client's first use, not at start-up: few runs fetch a picture, and the
+// library with what it pulls in is about a third of the shared objects the app would load.
+struct CurlLibrary {
+    decltype(&::curl_global_init) global_init;
+    decltype(&::curl_easy_init) easy_init;
+    decltype(&::curl_easy_setopt) easy_setopt;
+    decltype(&::curl_easy_getinfo) easy_getinfo;
+    decltype(&::curl_easy_cleanup) easy_cleanup;
+    decltype(&::curl_easy_strerror) easy_strerror;
+    decltype(&::curl_slist_append) slist_append;
+    decltype(&::curl_slist_free_all) slist_free_all;
+    decltype(&::curl_multi_init) multi_init;
+    decltype(&::curl_multi_add_handle) multi_add_handle;
+    decltype(&::curl_multi_remove_handle) multi_remove_handle;
+    decltype(&::curl_multi_perform) multi_perform;
+    decltype(&::curl_multi_poll) multi_poll;
+    decltype(&::curl_multi_info_read) multi_info_read;
+    decltype(&::curl_multi_wakeup) multi_wakeup;
+    decltype(&::curl_multi_cleanup) multi_cleanup;
+};
+
+// Null when the library or one of its calls is missing (logged once).
+const CurlLibrary* curlLibrary() {
+    static const CurlLibrary* library = []() -> const CurlLibrary* {
+        void* handle = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (!handle) {
+            log("HttpClient: cannot open libcurl (%s); requests fail", dlerror());
+            return nullptr;
+        }
+        static CurlLibrary c;
+        bool complete = true;
+        auto find = [&](auto& fn, const char* name) {
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(handle, name));
+            complete = complete && fn;
+        };
+        find(c.global_init, "curl_global_init");
+        find(c.easy_init, "curl_easy_init");
+        find(c.easy_setopt, "curl_easy_setopt");
+        find(c.easy_getinfo, "curl_easy_getinfo");
+        find(c.easy_cleanup, "curl_easy_cleanup");
+        find(c.easy_strerror, "curl_easy_strerror");
+        find(c.slist_append, "curl_slist_append");
+        find(c.slist_free_all, "curl_slist_free_all");
+        find(c.multi_init, "curl_multi_init");
+        find(c.multi_add_handle, "curl_multi_add_handle");
+        find(c.multi_remove_handle, "curl_multi_remove_handle");
+        find(c.multi_perform, "curl_multi_perform");
+        find(c.multi_poll, "curl_multi_poll");
+        find(c.multi_info_read, "curl_multi_info_read");
+        find(c.multi_wakeup, "curl_multi_wakeup");
+        find(c.multi_cleanup, "curl_multi_cleanup");
+        if (!complete) {
+            log("HttpClient: libcurl lacks a call this client uses; requests fail");
+            return nullptr;
+        }
+        c.global_init(CURL_GLOBAL_DEFAULT);
+        return &c;
+    }();
+    return library;
+}
 
 // What the worker needs of a request, copied on the main thread so the worker never reads the
 // request object itself.
@@ -86,54 +149,55 @@ Result perform(const Job& job, HttpClient::Shared* shared) {
         r.error = "empty address";
         return r;
     }
-    CURL* curl = curl_easy_init();
+    const CurlLibrary* lib = curlLibrary();
+    CURL* curl = lib && shared->multi ? lib->easy_init() : nullptr;
     if (!curl) {
         r.error = "cannot start a transfer";
         return r;
     }
     char errorText[CURL_ERROR_SIZE] = {0};
     curl_slist* headers = nullptr;
-    for (const auto& h : job.headers) headers = curl_slist_append(headers, h.c_str());
-    curl_easy_setopt(curl, CURLOPT_URL, job.url.c_str());
+    for (const auto& h : job.headers) headers = lib->slist_append(headers, h.c_str());
+    lib->easy_setopt(curl, CURLOPT_URL, job.url.c_str());
     // Addresses come from servers' data: nothing but the web's own schemes, also after a redirect.
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(job.connectTimeout));
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, static_cast<long>(job.readTimeout));
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &r);
-    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, onHeader);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &r);
-    if (headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    lib->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    lib->easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    lib->easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    lib->easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+    lib->easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    lib->easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(job.connectTimeout));
+    lib->easy_setopt(curl, CURLOPT_TIMEOUT, static_cast<long>(job.readTimeout));
+    lib->easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    lib->easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
+    lib->easy_setopt(curl, CURLOPT_WRITEDATA, &r);
+    lib->easy_setopt(curl, CURLOPT_HEADERFUNCTION, onHeader);
+    lib->easy_setopt(curl, CURLOPT_HEADERDATA, &r);
+    if (headers) lib->easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
 
     CURLcode rc = CURLE_ABORTED_BY_CALLBACK;
-    if (curl_multi_add_handle(shared->multi, curl) == CURLM_OK) {
+    if (lib->multi_add_handle(shared->multi, curl) == CURLM_OK) {
         int running = 1;
         while (running && !shared->abort.load()) {
-            if (curl_multi_perform(shared->multi, &running) != CURLM_OK) break;
-            if (running) curl_multi_poll(shared->multi, nullptr, 0, 1000, nullptr);
+            if (lib->multi_perform(shared->multi, &running) != CURLM_OK) break;
+            if (running) lib->multi_poll(shared->multi, nullptr, 0, 1000, nullptr);
         }
         int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(shared->multi, &left))
+        while (CURLMsg* msg = lib->multi_info_read(shared->multi, &left))
             if (msg->msg == CURLMSG_DONE && msg->easy_handle == curl) rc = msg->data.result;
-        curl_multi_remove_handle(shared->multi, curl);
+        lib->multi_remove_handle(shared->multi, curl);
     }
     if (shared->abort.load()) {
         std::snprintf(errorText, sizeof errorText, "abandoned");
         rc = CURLE_ABORTED_BY_CALLBACK;
     }
     long code = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(curl);
+    lib->easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
+    lib->slist_free_all(headers);
+    lib->easy_cleanup(curl);
 
     if (rc != CURLE_OK) {
         r.code = -1;
-        r.error = errorText[0] ? errorText : curl_easy_strerror(rc);
+        r.error = errorText[0] ? errorText : lib->easy_strerror(rc);
         if (r.tooLarge) r.error = "response too large";
         r.body.clear();
         return r;
@@ -163,9 +227,7 @@ HttpClient* HttpClient::getInstance() {
 void HttpClient::destroyInstance() { instanceSlot().reset(); }
 
 HttpClient::HttpClient() : m_shared(std::make_shared<Shared>()) {
-    static std::once_flag curlReady;
-    std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    m_shared->multi = curl_multi_init();
+    if (const CurlLibrary* lib = curlLibrary()) m_shared->multi = lib->multi_init();
     // Made here, on the main thread, so the director knows which thread that is.
     m_shared->scheduler = Director::getInstance()->getScheduler();
 
@@ -211,9 +273,9 @@ HttpClient::~HttpClient() {
         m_shared->stopping = true;
     }
     m_shared->wake.notify_all();
-    if (m_shared->multi) curl_multi_wakeup(m_shared->multi);
+    if (m_shared->multi) curlLibrary()->multi_wakeup(m_shared->multi);
     if (m_worker.joinable()) m_worker.join();
-    if (m_shared->multi) curl_multi_cleanup(m_shared->multi);
+    if (m_shared->multi) curlLibrary()->multi_cleanup(m_shared->multi);
     m_shared->multi = nullptr;
     // Requests that never started: no callback, and the client's reference goes.
     for (Job& job : m_shared->queue) job.request->release();

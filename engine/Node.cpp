@@ -18,6 +18,7 @@
 namespace engine {
 namespace {
 unsigned long long g_nextArrival = 0;
+unsigned long long g_treeGeneration = 0;
 constexpr float kDegToRad = 3.14159265358979323846f / 180.f;
 }  // namespace
 
@@ -35,6 +36,7 @@ Node::~Node() {
         child->m_parent = nullptr;
         child->release();
     }
+    if (!m_children.empty()) ++g_treeGeneration;
     m_children.clear();
     if (m_userObject) m_userObject->release();
     if (m_usedActions) m_actionManager->dropAllActionsFromTarget(this);
@@ -80,9 +82,12 @@ void Node::addChild(Node* child, int localZOrder) {
     }
 }
 
+unsigned long long Node::getTreeGeneration() { return g_treeGeneration; }
+
 void Node::insertChild(Node* child, int localZOrder) {
     child->m_localZOrder = localZOrder;
     child->m_orderOfArrival = ++g_nextArrival;
+    ++g_treeGeneration;
     // After every child of a lower or equal z-order: equal z-orders keep their arrival order.
     auto pos = std::upper_bound(m_children.begin(), m_children.end(), localZOrder,
                                 [](int z, const Node* n) { return z < n->m_localZOrder; });
@@ -139,6 +144,7 @@ void Node::removeChild(Node* child, bool cleanup) {
 void Node::detachChild(Node* child, size_t index, bool cleanup) {
     // Out of the list first, so that a callback below that removes it again finds nothing to do.
     m_children.erase(m_children.begin() + static_cast<std::ptrdiff_t>(index));
+    ++g_treeGeneration;
     if (child->m_running) {
         child->onExitTransitionDidStart();
         child->onExit();

@@ -206,6 +206,10 @@ public:
     // Public for createInstance; make nodes with create().
     Node();
 
+    // Moves on whenever a child is added, removed or reordered anywhere (main thread), so a
+    // holder of an order of the tree can tell cheaply that it is still good.
+    static unsigned long long getTreeGeneration();
+
 protected:
     void setParent(Node* parent) { m_parent = parent; }
     void insertChild(Node* child, int localZOrder);

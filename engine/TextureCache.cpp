@@ -43,8 +43,8 @@ Texture2D* TextureCache::addImage(const std::string& filename) {
 Texture2D* TextureCache::addImage(const std::string& filename, const Size& placeholderSize) {
     if (filename.empty()) return nullptr;
     std::string full = FileUtils::getInstance()->fullPathForFilename(filename);
-    if (full.empty() || FileUtils::getInstance()->isDirectoryExist(full))
-        return placeholderFor(filename, placeholderSize, "missing picture");
+    // The cached lookup answers only regular files, so a folder of that name reads as missing.
+    if (full.empty()) return placeholderFor(filename, placeholderSize, "missing picture");
     const std::string writable = FileUtils::getInstance()->getWritablePath();
     const bool rewritable = !writable.empty() && full.compare(0, writable.size(), writable) == 0;
     const FileStamp stamp = rewritable ? stampOf(full) : FileStamp();

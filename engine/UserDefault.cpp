@@ -1,27 +1,34 @@
 #include "engine/UserDefault.h"
 
+#include <pthread.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <mutex>
+#include <new>
 #include <string_view>
+#include <utility>
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 
-// Values read are kept in memory (a sound effect reads its switch every time), dropped for a key
-// when it is written or deleted and wholly when another store is opened.
+// The whole store is held in memory from its opening: reads never touch the file, and a setter
+// changes memory at once and queues the change for the store's writer thread, which commits the
+// queue in order (synchronous=FULL in WAL mode), a writeTogether group whole in one transaction.
+// After a kill the file holds a prefix of the queued changes, each group wholly or not at all.
+// sync() commits on the calling thread (the app's end, going to the background, a worker that
+// must have a value on disk before it tells a peer); the main thread never waits for the disk.
 //
-// Each value is one row (key, type, value) with the value stored in its own SQLite type. Every
-// setter outside a writeTogether group is its own transaction, committed with synchronous=FULL in WAL mode before it returns, so
-// a value whose setter returned survives a kill of the process and a crash never leaves a torn store.
+// Each value is one row (key, type, value) with the value stored in its own SQLite type.
 //
 // Reading a key that holds another type converts it:
 //   bool, int      <- any number (non-zero is true; real numbers truncate toward zero and clamp to
@@ -39,33 +46,95 @@ enum ValueType { kBool = 0, kInt = 1, kFloat = 2, kDouble = 3, kText = 4, kBytes
 
 const char* const kFileName = "UserDefault.sqlite";
 
-struct Store {
-    std::mutex mutex;
-    sqlite3* db = nullptr;
-    std::string explicitPath;  // empty: the writable folder's file
-    std::string openPath;      // the path db was opened on
-    std::string failedPath;    // the last path that could not be opened (logged once)
-    int groupDepth = 0;        // writeTogether groups open on db
-    unsigned openGeneration = 0;  // the writable folder's generation when db was opened there
+// Up to this many queued changes are committed one transaction each, as they were made; a longer
+// queue (a writer that fell behind) goes in one transaction, so the queue never grows.
+const size_t kUnitsApart = 16;
+
+// One stored value as SQLite holds it.
+struct Value {
+    bool found = false;
+    int type = -1;
+    int sqlType = SQLITE_NULL;
+    sqlite3_int64 i = 0;
+    double d = 0;
+    std::string bytes;  // text or blob
 };
 
-struct Value;
-std::map<std::string, Value, std::less<>>& cachedValues();
+struct Change {
+    std::string key;
+    bool erase = false;
+    Value value;
+};
+using Unit = std::vector<Change>;  // committed whole
 
+// Lock order: life, then db, then mutex. The writer thread never takes life.
+struct Store {
+    std::mutex life;   // opening, closing, stopping the writer
+    std::mutex db;     // the connection, held through a commit
+    std::mutex mutex;  // everything below
+    std::condition_variable wake;
+    sqlite3* conn = nullptr;
+    std::string explicitPath;  // empty: the writable folder's file
+    std::string openPath;      // the path conn was opened on
+    std::string failedPath;    // the last path that could not be opened (logged once)
+    unsigned openGeneration = 0;  // the writable folder's generation when conn was opened there
+    unsigned long openCount = 0;  // grows with every open and close, so a group knows its store
+    std::map<std::string, Value, std::less<>> values;
+    std::deque<Unit> pending;
+    Unit group;
+    int groupDepth = 0;  // writeTogether groups open
+    pthread_t writer{};
+    bool writerRunning = false;
+    bool stopWriter = false;
+    bool exiting = false;  // after the process's exit began, setters commit themselves
+    bool lostChanges = false;  // under the db lock: a commit failed since sync last asked
+};
+
+void forkPrepare();
+void forkParent();
+void forkChild();
+
+// Never torn down: threads that end during the process's exit may still write.
 Store& store() {
-    cachedValues();  // made first, so that it outlives the store at exit
-    static Store s;
-    return s;
+    static Store* s = [] {
+        Store* made = new Store;
+        pthread_atfork(forkPrepare, forkParent, forkChild);
+        return made;
+    }();
+    return *s;
 }
 
-bool fileExists(const std::string& path) {
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0;
+// A child of fork has no writer thread: it starts its own on its next change.
+void forkPrepare() {
+    Store& s = store();
+    s.life.lock();
+    s.db.lock();
+    s.mutex.lock();
+}
+void forkParent() {
+    Store& s = store();
+    s.mutex.unlock();
+    s.db.unlock();
+    s.life.unlock();
+}
+void forkChild() {
+    Store& s = store();
+    s.writerRunning = false;
+    s.stopWriter = false;
+    new (&s.wake) std::condition_variable();
+    s.mutex.unlock();
+    s.db.unlock();
+    s.life.unlock();
 }
 
 std::string currentPath(const Store& s) {
     if (!s.explicitPath.empty()) return s.explicitPath;
     return FileUtils::getInstance()->getWritablePath() + kFileName;
+}
+
+bool fileExists(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0;
 }
 
 bool exec(sqlite3* db, const char* sql) {
@@ -158,27 +227,191 @@ bool shapeIsOurs(sqlite3* db) {
     return ours && (columns == 0 || columns == 3);
 }
 
-// Whether db is still on the file currentPath names, without building the path.
+// Whether conn is still on the file currentPath names, without building the path.
 bool stillCurrent(const Store& s) {
     if (!s.explicitPath.empty()) return s.openPath == s.explicitPath;
     return s.openGeneration == FileUtils::getInstance()->getWritablePathGeneration();
 }
 
-// Opens the store on first use; the caller holds the mutex.
-sqlite3* ensureOpen(Store& s) {
-    if (s.db && stillCurrent(s)) return s.db;
+bool bindValue(sqlite3_stmt* st, int index, const Value& v) {
+    switch (v.sqlType) {
+    case SQLITE_INTEGER: return sqlite3_bind_int64(st, index, v.i) == SQLITE_OK;
+    case SQLITE_FLOAT: return sqlite3_bind_double(st, index, v.d) == SQLITE_OK;
+    case SQLITE_TEXT:
+        return sqlite3_bind_text(st, index, v.bytes.data(), static_cast<int>(v.bytes.size()), SQLITE_TRANSIENT) ==
+               SQLITE_OK;
+    case SQLITE_BLOB: {
+        // An empty blob is bound from a valid pointer so that it stays a blob, not NULL.
+        static const unsigned char empty = 0;
+        const void* p = v.bytes.empty() ? static_cast<const void*>(&empty) : v.bytes.data();
+        return sqlite3_bind_blob(st, index, p, static_cast<int>(v.bytes.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+    }
+    default: return sqlite3_bind_null(st, index) == SQLITE_OK;
+    }
+}
+
+bool applyChange(sqlite3* db, sqlite3_stmt* put, sqlite3_stmt* del, const Change& c) {
+    sqlite3_stmt* st = c.erase ? del : put;
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    sqlite3_bind_text(st, 1, c.key.data(), static_cast<int>(c.key.size()), SQLITE_TRANSIENT);
+    if (!c.erase) {
+        sqlite3_bind_int(st, 2, c.value.type);
+        bindValue(st, 3, c.value);
+    }
+    if (sqlite3_step(st) == SQLITE_DONE) return true;
+    log("UserDefault: cannot %s %s: %s", c.erase ? "delete" : "store", c.key.c_str(), sqlite3_errmsg(db));
+    return false;
+}
+
+// Commits the units in order, each whole (a unit with a change that fails is rolled back whole);
+// the caller holds the db lock. False when some change was not stored.
+bool commitUnits(sqlite3* db, std::deque<Unit>& units) {
+    if (units.empty()) return true;
+    if (!db) return false;
+    sqlite3_stmt* put = nullptr;
+    sqlite3_stmt* del = nullptr;
+    if (sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO data(key, type, value) VALUES(?1, ?2, ?3)", -1, &put,
+                           nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(db, "DELETE FROM data WHERE key=?1", -1, &del, nullptr) != SQLITE_OK) {
+        log("UserDefault: cannot store %zu changes: %s", units.size(), sqlite3_errmsg(db));
+        sqlite3_finalize(put);
+        sqlite3_finalize(del);
+        units.clear();
+        return false;
+    }
+    const bool together = units.size() > kUnitsApart;
+    bool allStored = true;
+    size_t next = 0;
+    while (next < units.size()) {
+        const size_t last = together ? units.size() : next + 1;
+        if (!exec(db, "BEGIN IMMEDIATE")) {
+            log("UserDefault: cannot start a transaction: %s", sqlite3_errmsg(db));
+            allStored = false;
+            break;
+        }
+        bool applied = true;
+        for (size_t u = next; u < last && applied; ++u)
+            for (const Change& c : units[u]) applied = applied && applyChange(db, put, del, c);
+        if (!applied || !exec(db, "COMMIT")) {
+            log("UserDefault: %zu changes were not stored: %s", last - next, sqlite3_errmsg(db));
+            exec(db, "ROLLBACK");
+            allStored = false;
+        }
+        next = last;
+    }
+    sqlite3_finalize(put);
+    sqlite3_finalize(del);
+    units.clear();
+    return allStored;
+}
+
+// Commits what is queued on the calling thread; a change that is not stored is marked for sync.
+void commitQueued(Store& s) {
+    std::lock_guard<std::mutex> db(s.db);
+    std::deque<Unit> units;
+    sqlite3* conn;
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        units.swap(s.pending);
+        conn = s.conn;
+    }
+    if (!commitUnits(conn, units)) s.lostChanges = true;
+}
+
+void* writerLoop(void*) {
+    Store& s = store();
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> lock(s.mutex);
+            s.wake.wait(lock, [&s] { return s.stopWriter || !s.pending.empty(); });
+            if (s.stopWriter) return nullptr;  // the one who stops it commits the rest
+        }
+        commitQueued(s);
+    }
+}
+
+// Under the mutex.
+void ensureWriter(Store& s) {
+    if (s.writerRunning || s.exiting || !s.conn) return;
+    s.stopWriter = false;
+    s.writerRunning = pthread_create(&s.writer, nullptr, writerLoop, nullptr) == 0;
+    if (!s.writerRunning) log("UserDefault: no writer thread; changes are committed by sync()");
+}
+
+// Under the life lock, holding neither of the others.
+void stopWriterThread(Store& s) {
+    pthread_t writer;
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        if (!s.writerRunning) return;
+        s.stopWriter = true;
+        writer = s.writer;
+    }
+    s.wake.notify_all();
+    pthread_join(writer, nullptr);
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.writerRunning = false;
+    s.stopWriter = false;
+}
+
+bool loadValues(sqlite3* db, std::map<std::string, Value, std::less<>>& values) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT key, type, value FROM data", -1, &st, nullptr) != SQLITE_OK) return false;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const unsigned char* key = sqlite3_column_text(st, 0);
+        if (!key) continue;
+        Value v;
+        v.found = true;
+        v.type = sqlite3_column_int(st, 1);
+        v.sqlType = sqlite3_column_type(st, 2);
+        switch (v.sqlType) {
+        case SQLITE_INTEGER: v.i = sqlite3_column_int64(st, 2); break;
+        case SQLITE_FLOAT: v.d = sqlite3_column_double(st, 2); break;
+        case SQLITE_TEXT:
+        case SQLITE_BLOB: {
+            const void* p = v.sqlType == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(st, 2))
+                                                     : sqlite3_column_blob(st, 2);
+            int n = sqlite3_column_bytes(st, 2);
+            if (p && n > 0) v.bytes.assign(static_cast<const char*>(p), static_cast<size_t>(n));
+            break;
+        }
+        default: v.found = false; break;
+        }
+        values[reinterpret_cast<const char*>(key)] = std::move(v);
+    }
+    return sqlite3_finalize(st) == SQLITE_OK;
+}
+
+// Under all three locks: what is queued goes to the old file first.
+void closeLocked(Store& s) {
+    if (s.conn) {
+        std::deque<Unit> units;
+        units.swap(s.pending);
+        if (!commitUnits(s.conn, units)) s.lostChanges = true;
+        sqlite3_close(s.conn);
+        s.conn = nullptr;
+    }
+    s.pending.clear();
+    s.group.clear();
+    s.groupDepth = 0;
+    s.values.clear();
+    ++s.openCount;
+}
+
+// Opens the store on the file it should be on; takes all three locks.
+void reopen(Store& s) {
+    std::lock_guard<std::mutex> life(s.life);
+    std::lock_guard<std::mutex> db(s.db);
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (s.conn && stillCurrent(s)) return;
     const unsigned generation = FileUtils::getInstance()->getWritablePathGeneration();
     std::string path = currentPath(s);
-    if (s.db && s.openPath == path) {
+    if (s.conn && s.openPath == path) {
         s.openGeneration = generation;
-        return s.db;
+        return;
     }
-    cachedValues().clear();
-    if (s.db) {
-        sqlite3_close(s.db);
-        s.db = nullptr;
-        s.groupDepth = 0;
-    }
+    closeLocked(s);
     struct stat st;
     if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
         // A folder in the store's place: it goes aside like a damaged file.
@@ -186,107 +419,118 @@ sqlite3* ensureOpen(Store& s) {
         log("UserDefault: the store %s was a folder; set aside as %s and a fresh one made", path.c_str(),
             aside.empty() ? "(kept)" : aside.c_str());
     }
-    sqlite3* db = openDb(path);
-    if (db && (!looksSound(db) || !shapeIsOurs(db))) {
-        sqlite3_close(db);
+    sqlite3* conn = openDb(path);
+    if (conn && (!looksSound(conn) || !shapeIsOurs(conn))) {
+        sqlite3_close(conn);
         std::string aside = setAside(path);
         log("UserDefault: the store %s was damaged; set aside as %s and a fresh one made", path.c_str(),
             aside.empty() ? "(removed)" : aside.c_str());
-        db = openDb(path);
+        conn = openDb(path);
     }
-    if (db && !prepareSchema(db)) {
-        sqlite3_close(db);
-        db = nullptr;
+    if (conn && (!prepareSchema(conn) || !loadValues(conn, s.values))) {
+        sqlite3_close(conn);
+        s.values.clear();
+        conn = nullptr;
     }
-    if (!db) {
+    if (!conn) {
         if (s.failedPath != path) log("UserDefault: cannot open the store %s", path.c_str());
         s.failedPath = path;
-        return nullptr;
+        return;
     }
     s.failedPath.clear();
-    s.db = db;
+    s.conn = conn;
     s.openPath = path;
     s.openGeneration = generation;
-    return db;
+    ensureWriter(s);
 }
 
-// One stored value, read under the mutex.
-struct Value {
-    bool found = false;
-    int type = -1;
-    int sqlType = SQLITE_NULL;
-    sqlite3_int64 i = 0;
-    double d = 0;
-    std::string bytes;  // text or blob
-};
-
-// Under the store's mutex.
-std::map<std::string, Value, std::less<>>& cachedValues() {
-    static std::map<std::string, Value, std::less<>> values;
-    return values;
-}
-
-void forgetCached(const char* key) {
-    auto it = cachedValues().find(std::string_view(key));
-    if (it != cachedValues().end()) cachedValues().erase(it);
+// The mutex, held, over a store open on its current file (conn is null when it cannot open).
+std::unique_lock<std::mutex> openStore(Store& s) {
+    std::unique_lock<std::mutex> lock(s.mutex);
+    if (s.conn && stillCurrent(s)) return lock;
+    lock.unlock();
+    reopen(s);
+    lock.lock();
+    return lock;
 }
 
 Value readValue(const char* key) {
-    Value v;
-    if (!key) return v;
+    Value none;
+    if (!key) return none;
     Store& s = store();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    sqlite3* db = ensureOpen(s);
-    if (!db) return v;
-    auto cached = cachedValues().find(std::string_view(key));
-    if (cached != cachedValues().end()) return cached->second;
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT type, value FROM data WHERE key=?1", -1, &st, nullptr) != SQLITE_OK)
-        return v;
-    sqlite3_bind_text(st, 1, key, -1, SQLITE_TRANSIENT);
-    if (sqlite3_step(st) == SQLITE_ROW) {
-        v.found = true;
-        v.type = sqlite3_column_int(st, 0);
-        v.sqlType = sqlite3_column_type(st, 1);
-        switch (v.sqlType) {
-        case SQLITE_INTEGER: v.i = sqlite3_column_int64(st, 1); break;
-        case SQLITE_FLOAT: v.d = sqlite3_column_double(st, 1); break;
-        case SQLITE_TEXT:
-        case SQLITE_BLOB: {
-            const void* p = v.sqlType == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(st, 1))
-                                                     : sqlite3_column_blob(st, 1);
-            int n = sqlite3_column_bytes(st, 1);
-            if (p && n > 0) v.bytes.assign(static_cast<const char*>(p), static_cast<size_t>(n));
-            break;
+    std::unique_lock<std::mutex> lock = openStore(s);
+    auto it = s.values.find(std::string_view(key));
+    if (it == s.values.end() || !it->second.found) return none;
+    return it->second;
+}
+
+// Under the mutex: queues a unit; true when there is no writer and the caller commits it.
+bool queueUnit(Store& s, Unit unit) {
+    s.pending.push_back(std::move(unit));
+    ensureWriter(s);
+    return !s.writerRunning;
+}
+
+// After unlocking, so that the writer does not wake only to wait for the lock.
+void handOver(Store& s, bool commitNow) {
+    if (commitNow)
+        commitQueued(s);
+    else
+        s.wake.notify_one();
+}
+
+// Changes memory at once and queues the change (in the open group, if any).
+void change(const char* key, bool erase, Value v) {
+    if (!key) return;
+    Store& s = store();
+    bool commitNow = false;
+    {
+        std::unique_lock<std::mutex> lock = openStore(s);
+        if (!s.conn) return;
+        if (erase) {
+            auto it = s.values.find(std::string_view(key));
+            if (it != s.values.end()) s.values.erase(it);
+        } else {
+            // What SQLite keeps of a NaN is NULL, which reads as no value.
+            v.found = v.sqlType != SQLITE_NULL;
+            s.values[key] = v;
         }
-        default: v.found = false; break;
+        Change c{key, erase, std::move(v)};
+        if (s.groupDepth > 0) {
+            s.group.push_back(std::move(c));
+            return;
         }
+        commitNow = queueUnit(s, Unit{std::move(c)});
     }
-    const int rc = sqlite3_finalize(st);
-    if (rc == SQLITE_OK) cachedValues()[key] = v;  // a read that failed is asked again next time
+    handOver(s, commitNow);
+}
+
+Value makeValue(int type, int sqlType) {
+    Value v;
+    v.type = type;
+    v.sqlType = sqlType;
     return v;
 }
 
-template <typename Bind>
-void writeValue(const char* key, int type, Bind bind) {
-    if (!key) return;
-    Store& s = store();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    sqlite3* db = ensureOpen(s);
-    if (!db) return;
-    forgetCached(key);
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO data(key, type, value) VALUES(?1, ?2, ?3)", -1, &st,
-                           nullptr) != SQLITE_OK) {
-        log("UserDefault: cannot store %s: %s", key, sqlite3_errmsg(db));
-        return;
-    }
-    sqlite3_bind_text(st, 1, key, -1, SQLITE_TRANSIENT);
-    sqlite3_bind_int(st, 2, type);
-    bind(st);
-    if (sqlite3_step(st) != SQLITE_DONE) log("UserDefault: cannot store %s: %s", key, sqlite3_errmsg(db));
-    sqlite3_finalize(st);
+Value realValue(int type, double d) {
+    Value v = makeValue(type, std::isnan(d) ? SQLITE_NULL : SQLITE_FLOAT);
+    v.d = d;
+    return v;
 }
+
+// At the process's exit: what is queued is committed and the writer stopped.
+struct ExitCommit {
+    ~ExitCommit() {
+        Store& s = store();
+        std::lock_guard<std::mutex> life(s.life);
+        {
+            std::lock_guard<std::mutex> lock(s.mutex);
+            s.exiting = true;
+        }
+        stopWriterThread(s);
+        commitQueued(s);
+    }
+} g_exitCommit;
 
 // A number read from text: the whole text (surrounding blanks allowed) must be the number.
 bool parseNumber(const std::string& text, double* out) {
@@ -398,102 +642,95 @@ std::vector<unsigned char> UserDefault::getDataForKey(const char* key,
 }
 
 void UserDefault::setBoolForKey(const char* key, bool value) {
-    writeValue(key, kBool, [&](sqlite3_stmt* st) { sqlite3_bind_int(st, 3, value ? 1 : 0); });
+    Value v = makeValue(kBool, SQLITE_INTEGER);
+    v.i = value ? 1 : 0;
+    change(key, false, std::move(v));
 }
 
 void UserDefault::setIntegerForKey(const char* key, int value) {
-    writeValue(key, kInt, [&](sqlite3_stmt* st) { sqlite3_bind_int(st, 3, value); });
+    Value v = makeValue(kInt, SQLITE_INTEGER);
+    v.i = value;
+    change(key, false, std::move(v));
 }
 
 void UserDefault::setFloatForKey(const char* key, float value) {
-    writeValue(key, kFloat, [&](sqlite3_stmt* st) { sqlite3_bind_double(st, 3, static_cast<double>(value)); });
+    change(key, false, realValue(kFloat, static_cast<double>(value)));
 }
 
-void UserDefault::setDoubleForKey(const char* key, double value) {
-    writeValue(key, kDouble, [&](sqlite3_stmt* st) { sqlite3_bind_double(st, 3, value); });
-}
+void UserDefault::setDoubleForKey(const char* key, double value) { change(key, false, realValue(kDouble, value)); }
 
 void UserDefault::setStringForKey(const char* key, const std::string& value) {
-    writeValue(key, kText, [&](sqlite3_stmt* st) {
-        sqlite3_bind_text(st, 3, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
-    });
+    Value v = makeValue(kText, SQLITE_TEXT);
+    v.bytes = value;
+    change(key, false, std::move(v));
 }
 
 void UserDefault::setDataForKey(const char* key, const std::vector<unsigned char>& value) {
-    writeValue(key, kBytes, [&](sqlite3_stmt* st) {
-        // An empty blob is bound from a valid pointer so that it stays a blob, not NULL.
-        static const unsigned char empty = 0;
-        sqlite3_bind_blob(st, 3, value.empty() ? &empty : value.data(), static_cast<int>(value.size()),
-                          SQLITE_TRANSIENT);
-    });
+    Value v = makeValue(kBytes, SQLITE_BLOB);
+    v.bytes.assign(value.begin(), value.end());
+    change(key, false, std::move(v));
 }
 
 bool UserDefault::writeTogether(const std::function<void()>& writes) {
     Store& s = store();
-    bool outer = false;
+    unsigned long openCount;
     {
-        std::lock_guard<std::mutex> lock(s.mutex);
-        sqlite3* db = ensureOpen(s);
-        if (db && s.groupDepth == 0) {
-            if (!exec(db, "BEGIN IMMEDIATE")) {
-                log("UserDefault: cannot start a group of writes: %s", sqlite3_errmsg(db));
-                db = nullptr;
-            } else {
-                outer = true;
-            }
-        }
-        if (db) ++s.groupDepth;
-        if (!db) {
+        std::unique_lock<std::mutex> lock = openStore(s);
+        if (!s.conn) {
+            lock.unlock();
             // The writes fail one by one as they would without a group.
             if (writes) writes();
             return false;
         }
+        ++s.groupDepth;
+        openCount = s.openCount;
     }
     if (writes) writes();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    // The store was closed or moved meanwhile: the open transaction went with it.
-    if (s.groupDepth == 0 || !s.db) return false;
-    if (--s.groupDepth > 0 || !outer) return true;
-    if (exec(s.db, "COMMIT")) return true;
-    log("UserDefault: a group of writes was not stored: %s", sqlite3_errmsg(s.db));
-    exec(s.db, "ROLLBACK");
-    return false;
+    bool commitNow = false;
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        // The store was closed or moved meanwhile: the group went with it.
+        if (s.openCount != openCount || s.groupDepth == 0) return false;
+        if (--s.groupDepth > 0) return true;
+        if (s.group.empty()) return true;
+        commitNow = queueUnit(s, std::move(s.group));
+        s.group.clear();
+    }
+    handOver(s, commitNow);
+    return true;
 }
 
 bool UserDefault::hasKey(const char* key) { return readValue(key).found; }
 
-void UserDefault::deleteValueForKey(const char* key) {
-    if (!key) return;
-    Store& s = store();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    sqlite3* db = ensureOpen(s);
-    if (!db) return;
-    forgetCached(key);
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "DELETE FROM data WHERE key=?1", -1, &st, nullptr) != SQLITE_OK) return;
-    sqlite3_bind_text(st, 1, key, -1, SQLITE_TRANSIENT);
-    if (sqlite3_step(st) != SQLITE_DONE) log("UserDefault: cannot delete %s: %s", key, sqlite3_errmsg(db));
-    sqlite3_finalize(st);
-}
+void UserDefault::deleteValueForKey(const char* key) { change(key, true, Value()); }
 
-// Every setter is already on disk; flushing folds the write-ahead log into the main file.
-void UserDefault::flush() {
+// Changes are already on their way to the writer, which commits them at once.
+void UserDefault::flush() {}
+
+bool UserDefault::sync() {
     Store& s = store();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    if (sqlite3* db = ensureOpen(s)) exec(db, "PRAGMA wal_checkpoint(PASSIVE)");
+    {
+        std::unique_lock<std::mutex> lock = openStore(s);
+        if (!s.conn) return false;
+    }
+    commitQueued(s);
+    // Folded into the main file, so that the file left behind holds every value by itself.
+    std::lock_guard<std::mutex> db(s.db);
+    if (s.conn) exec(s.conn, "PRAGMA wal_checkpoint(PASSIVE)");
+    const bool stored = !s.lostChanges;
+    s.lostChanges = false;
+    return stored;
 }
 
 void UserDefault::setFilePath(const std::string& path) {
     Store& s = store();
+    std::lock_guard<std::mutex> life(s.life);
+    stopWriterThread(s);
+    std::lock_guard<std::mutex> db(s.db);
     std::lock_guard<std::mutex> lock(s.mutex);
-    if (s.db) {
-        sqlite3_close(s.db);
-        s.db = nullptr;
-        s.groupDepth = 0;
-    }
+    closeLocked(s);
     s.explicitPath = path;
     s.failedPath.clear();
-    cachedValues().clear();
 }
 
 std::string UserDefault::getFilePath() {
@@ -504,14 +741,12 @@ std::string UserDefault::getFilePath() {
 
 void UserDefault::close() {
     Store& s = store();
+    std::lock_guard<std::mutex> life(s.life);
+    stopWriterThread(s);
+    std::lock_guard<std::mutex> db(s.db);
     std::lock_guard<std::mutex> lock(s.mutex);
-    if (s.db) {
-        sqlite3_close(s.db);
-        s.db = nullptr;
-        s.groupDepth = 0;
-    }
+    closeLocked(s);
     s.openPath.clear();
-    cachedValues().clear();
 }
 
 }  // namespace engine

@@ -1,7 +1,9 @@
 #pragma once
 // The engine's key-value settings store: typed values in a SQLite file in the writable folder.
-// Safe for any thread. A value whose setter has returned is on disk; a crash never leaves a torn
-// store; a damaged file is set aside and a fresh store is made.
+// Safe for any thread. Reads come from memory; a setter changes memory at once (the next read sees
+// it) and the store's writer thread commits the change within moments, in order, so the caller
+// never waits for the disk. A crash never leaves a torn store or half a group; a damaged file is
+// set aside and a fresh store is made.
 #include <functional>
 #include <string>
 #include <vector>
@@ -30,12 +32,19 @@ public:
     // Runs writes as one transaction: after a kill either every value they set is on disk or none
     // is, so a reward and its "paid" mark cannot part. A group started inside another joins it.
     // Writes other threads make meanwhile join the group too (no lock is held across the
-    // callback, so it may take any lock of its own). False when the group was not committed.
+    // callback, so it may take any lock of its own). False when the group was not taken (no store,
+    // or the store was closed or moved meanwhile); a group taken is committed like any write.
     bool writeTogether(const std::function<void()>& writes);
 
     bool hasKey(const char* key);
     void deleteValueForKey(const char* key);
+    // Kept for callers that ask for their changes to be written: they already are on their way.
     void flush();
+    // Commits every change made so far on the calling thread and returns once it is on disk:
+    // the app's end, going to the background, and a worker that must have a value stored before
+    // it tells a peer. Never on the main thread in play. False when there is no store or a change
+    // made since the last sync could not be stored.
+    bool sync();
 
     // The store's file (in the writable folder unless set). Tests point it at a temporary folder;
     // setting it closes the open store and opens the new one on next use.

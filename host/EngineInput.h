@@ -17,6 +17,7 @@ public:
     void keyUp(engine::EventKeyboard::KeyCode code);
     // Typed text, for the text field that holds the input method (dropped when none does).
     void insertText(const std::string& text);
+    void text(const std::string& typed) override { insertText(typed); }
     // Each only once in a row: a second focus loss does not stop the app twice.
     void background() override;
     void foreground() override;

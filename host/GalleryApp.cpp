@@ -10,6 +10,8 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "engine/TextFieldDelegate.h"
+#include "engine/TextFieldTTF.h"
 #include "engine/TextureCache.h"
 #include "engine/ui/Button.h"
 
@@ -90,6 +92,32 @@ void addButton(Node* layer) {
     layer->addChild(button);
 }
 
+// Logs what reaches the text field.
+class TypedLog : public TextFieldDelegate {
+public:
+    bool onTextFieldInsertText(TextFieldTTF*, const char* text, size_t length) override {
+        log("gallery: typed \"%.*s\"", static_cast<int>(length), text);
+        return false;
+    }
+};
+
+void addTextField(Node* layer) {
+    static TypedLog typedLog;
+    TextFieldTTF* field = TextFieldTTF::textFieldWithPlaceHolder("Tap to type", "", 30);
+    field->setPosition(gallery::kFieldX, gallery::kFieldY);
+    field->setDelegate(&typedLog);
+    layer->addChild(field);
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [field](Touch* touch, Event*) {
+        Rect box = field->getBoundingBox();
+        box.origin.y -= 20;  // a finger's slack around the line of text
+        box.size.height += 40;
+        return box.containsPoint(field->getParent()->convertToNodeSpace(touch->getLocation()));
+    };
+    listener->onTouchEnded = [field](Touch*, Event*) { field->attachWithIME(); };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, field);
+}
+
 void addKeys(Node* layer) {
     auto* keys = EventListenerKeyboard::create();
     keys->onKeyReleased = [](EventKeyboard::KeyCode code, Event*) {
@@ -127,6 +155,7 @@ Scene* makeGalleryScene() {
     addPictures(layer);
     addDraggable(layer);
     addButton(layer);
+    addTextField(layer);
     addKeys(layer);
     return scene;
 }

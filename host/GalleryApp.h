@@ -19,4 +19,5 @@ namespace gallery {
 constexpr float kButtonX = 360, kButtonY = 400;            // the button's centre; 280 x 100
 constexpr float kPatchX = 40, kPatchY = 900;               // the red colour layer's corner; 240 x 160
 constexpr float kDragX = 540, kDragY = 700;                // the draggable picture's centre; 120 x 120
+constexpr float kFieldX = 360, kFieldY = 160;              // the text field's centre; a tap opens its keyboard
 }  // namespace gallery

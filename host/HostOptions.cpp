@@ -61,12 +61,17 @@ const char* hostUsage() {
            "  --snapshot-dir DIR    where the script's snapshots go (default: the current folder)\n"
            "  --script FILE         timed inputs, one a line:\n"
            "                          wait S | tap X Y | drag X1 Y1 X2 Y2 S | key back | key backspace |\n"
+           "                          type TEXT (into the text field that has the keyboard) |\n"
            "                          background | foreground | set KEY VALUE | snapshot NAME |\n"
-           "                          expect-log TEXT | wait-log S TEXT (until a new log line holds TEXT,\n"
+           "                          expect-log TEXT | expect-new-log TEXT (a log line since the last\n"
+           "                          input) | wait-log S TEXT (until a new log line holds TEXT,\n"
            "                          at most S s) | repeat N ... end (the lines between, N times) |\n"
            "                          repeat N until TEXT ... end (no more passes once a log line since\n"
            "                          the repeat began holds TEXT)\n"
-           "                          (# starts a comment; design coordinates)\n"
+           "                          (# starts a comment; design coordinates). A line\n"
+           "                          \"# host: OPTIONS\" among the first comments gives the options the\n"
+           "                          script plays with (--scene, --seed, --lang ...); the command\n"
+           "                          line's own win\n"
            "Without a window and without a limit the run ends with the script (1 s without a script).\n";
 }
 

@@ -233,6 +233,23 @@ void HostWindow::pushKey(unsigned type, int sym, int scancode) {
     pump();
 }
 
+void HostWindow::pushText(const std::string& typed) {
+    // A text event holds at most 31 bytes; the pieces end on whole UTF-8 characters.
+    constexpr size_t kPiece = sizeof(SDL_TextInputEvent::text) - 1;
+    for (size_t at = 0; at < typed.size();) {
+        size_t end = std::min(typed.size(), at + kPiece);
+        while (end < typed.size() && end > at + 1 && (static_cast<unsigned char>(typed[end]) & 0xC0) == 0x80) --end;
+        SDL_Event e;
+        SDL_zero(e);
+        e.type = SDL_TEXTINPUT;
+        e.text.windowID = m_windowId;
+        typed.copy(e.text.text, end - at, at);
+        SDL_PushEvent(&e);
+        at = end;
+    }
+    pump();
+}
+
 void HostWindow::pushFocus(int windowEvent) {
     SDL_Event e;
     SDL_zero(e);
@@ -256,6 +273,8 @@ void HostWindow::QueuedInput::key(engine::EventKeyboard::KeyCode code) {
     m_window.pushKey(SDL_KEYDOWN, sym, scancode);
     m_window.pushKey(SDL_KEYUP, sym, scancode);
 }
+
+void HostWindow::QueuedInput::text(const std::string& typed) { m_window.pushText(typed); }
 
 void HostWindow::QueuedInput::background() { m_window.pushFocus(SDL_WINDOWEVENT_FOCUS_LOST); }
 

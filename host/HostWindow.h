@@ -42,6 +42,7 @@ public:
         void touchMove(const engine::Vec2& world) override;
         void touchUp(const engine::Vec2& world) override;
         void key(engine::EventKeyboard::KeyCode code) override;
+        void text(const std::string& typed) override;
         void background() override;
         void foreground() override;
 
@@ -55,6 +56,7 @@ private:
     engine::Vec2 windowToWorld(int x, int y) const;
     void pushMouse(unsigned type, const engine::Vec2& world);
     void pushKey(unsigned type, int sym, int scancode);
+    void pushText(const std::string& typed);
     void pushFocus(int windowEvent);
     bool ensureCanvas(int w, int h);
     void releaseCanvas();

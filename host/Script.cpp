@@ -1,9 +1,6 @@
 #include "Script.h"
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
-
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -15,6 +12,7 @@
 
 #include "android/native/AndroidLog.h"
 #include "engine/Director.h"
+#include "engine/IMEDispatcher.h"
 #include "engine/Log.h"
 #include "engine/Snapshot.h"
 #include "HostLog.h"
@@ -98,6 +96,13 @@ bool parseLine(const std::string& line, ScriptCommand* c, std::string* why) {
             *why = "key takes back or backspace";
             return false;
         }
+    } else if (word == "type") {
+        c->kind = Kind::TYPE;
+        c->text = restAfterWord(line);
+        if (c->text.empty()) {
+            *why = "type takes a text";
+            return false;
+        }
     } else if (word == "background" || word == "foreground") {
         if (!args.empty()) {
             *why = word + " takes nothing";
@@ -128,11 +133,11 @@ bool parseLine(const std::string& line, ScriptCommand* c, std::string* why) {
         c->kind = Kind::WAIT_LOG;
         c->seconds = n[0];
         c->text = restAfterWord(restAfterWord(line));
-    } else if (word == "expect-log") {
-        c->kind = Kind::EXPECT_LOG;
+    } else if (word == "expect-log" || word == "expect-new-log") {
+        c->kind = word == "expect-log" ? Kind::EXPECT_LOG : Kind::EXPECT_NEW_LOG;
         c->text = restAfterWord(line);
         if (c->text.empty()) {
-            *why = "expect-log takes a text";
+            *why = word + " takes a text";
             return false;
         }
     } else {
@@ -142,11 +147,27 @@ bool parseLine(const std::string& line, ScriptCommand* c, std::string* why) {
     return true;
 }
 
-bool anyLogLineContains(const std::string& text) {
-    if (engine::Log::contains(text)) return true;
-    for (const auto& entry : androidlog::entries())
-        if (entry.text.find(text) != std::string::npos) return true;
+// Whether a line of the engine log from line engineFrom on, or of the Android log from entry
+// androidFrom on, holds the text.
+bool logLineContains(const std::string& text, size_t engineFrom = 0, size_t androidFrom = 0) {
+    const std::vector<std::string> lines = engine::Log::lines();
+    for (size_t i = engineFrom; i < lines.size(); ++i)
+        if (lines[i].find(text) != std::string::npos) return true;
+    const std::vector<androidlog::Entry> entries = androidlog::entries();
+    for (size_t i = androidFrom; i < entries.size(); ++i)
+        if (entries[i].text.find(text) != std::string::npos) return true;
     return false;
+}
+
+// "# host: --scene X --seed 7": the options after the colon, split at blanks.
+bool hostArgsLine(const std::string& line, std::vector<std::string>* args) {
+    static const char kPrefix[] = "host:";
+    if (line.empty() || line[0] != '#') return false;
+    const std::string rest = trim(line.substr(1));
+    if (rest.compare(0, sizeof kPrefix - 1, kPrefix) != 0) return false;
+    std::istringstream words(rest.substr(sizeof kPrefix - 1));
+    for (std::string w; words >> w;) args->push_back(w);
+    return true;
 }
 
 }  // namespace
@@ -170,10 +191,13 @@ bool parseScript(const std::string& text, Script* script, std::string* error) {
     long repeatTimes = 0;
     size_t repeatFrom = 0;
     std::string repeatUntil;
+    bool leadingComments = true;
     while (std::getline(in, raw)) {
         ++lineNo;
         const std::string line = trim(raw);
+        if (leadingComments && hostArgsLine(line, &script->hostArgs)) continue;
         if (line.empty() || line[0] == '#') continue;
+        leadingComments = false;
         if (line.rfind("repeat", 0) == 0 && (line.size() == 6 || line[6] == ' ')) {
             char* end = nullptr;
             std::string count = trim(line.substr(6));
@@ -314,7 +338,11 @@ void ScriptRunner::beforeFrame() {
     while (m_next < m_commands.size()) {
         const ScriptCommand& c = m_commands[m_next++];
         const bool input = c.kind == Kind::TAP || c.kind == Kind::DRAG || c.kind == Kind::KEY ||
-                           c.kind == Kind::BACKGROUND || c.kind == Kind::FOREGROUND;
+                           c.kind == Kind::TYPE || c.kind == Kind::BACKGROUND || c.kind == Kind::FOREGROUND;
+        if (input) {
+            m_inputLogMark = engine::Log::lines().size();
+            m_inputAndroidLogMark = androidlog::entries().size();
+        }
         const auto start = std::chrono::steady_clock::now();
         run(c);
         if (input) m_inputTime += std::chrono::steady_clock::now() - start;
@@ -342,6 +370,14 @@ void ScriptRunner::run(const ScriptCommand& c) {
         case Kind::KEY:
             m_input.key(c.key);
             break;
+        case Kind::TYPE:
+            if (!engine::IMEDispatcher::getInstance()->isAnyDelegateAttachedWithIME()) {
+                ++m_failures;
+                hostLog("script line %d: type: no text field holds the input method", c.line);
+                break;
+            }
+            m_input.text(c.text);
+            break;
         case Kind::BACKGROUND:
             m_input.background();
             break;
@@ -355,6 +391,9 @@ void ScriptRunner::run(const ScriptCommand& c) {
             break;
         case Kind::EXPECT_LOG:
             expectLog(c);
+            break;
+        case Kind::EXPECT_NEW_LOG:
+            expectNewLog(c);
             break;
         case Kind::REPEAT_UNTIL: {
             const std::vector<std::string> lines = engine::Log::lines();
@@ -392,7 +431,14 @@ void ScriptRunner::snapshot(const ScriptCommand& c) {
 }
 
 void ScriptRunner::expectLog(const ScriptCommand& c) {
-    if (anyLogLineContains(c.text)) return;
+    if (logLineContains(c.text)) return;
     ++m_failures;
     hostLog("script line %d: expect-log failed: no log line contains \"%s\"", c.line, c.text.c_str());
+}
+
+void ScriptRunner::expectNewLog(const ScriptCommand& c) {
+    if (logLineContains(c.text, m_inputLogMark, m_inputAndroidLogMark)) return;
+    ++m_failures;
+    hostLog("script line %d: expect-new-log failed: no log line since the last input contains \"%s\"", c.line,
+            c.text.c_str());
 }

@@ -13,13 +13,18 @@
 struct ScriptCommand {
     // REPEAT_UNTIL starts each pass of a "repeat N until TEXT" and skips the passes left once a
     // log line holding TEXT has come since the repeat began.
-    enum class Kind { WAIT, TAP, DRAG, KEY, BACKGROUND, FOREGROUND, SET, SNAPSHOT, EXPECT_LOG, WAIT_LOG, REPEAT_UNTIL };
+    // EXPECT_NEW_LOG looks only at the log lines since the last input, so that it sees what the
+    // player's last move brought about rather than what the run logged on its own before.
+    enum class Kind {
+        WAIT, TAP, DRAG, KEY, TYPE, BACKGROUND, FOREGROUND, SET, SNAPSHOT,
+        EXPECT_LOG, EXPECT_NEW_LOG, WAIT_LOG, REPEAT_UNTIL
+    };
     Kind kind = Kind::WAIT;
     int line = 0;
     double seconds = 0;                 // wait, drag, wait-log (the longest wait)
     engine::Vec2 from, to;              // tap (from), drag
     engine::EventKeyboard::KeyCode key = engine::EventKeyboard::KeyCode::KEY_NONE;
-    std::string text;                   // set (key), snapshot (name), expect-log, wait-log
+    std::string text;                   // set (key), type, snapshot (name), expect-log, wait-log
     std::string value;                  // set
     size_t firstPass = 0, afterLoop = 0;  // repeat-until: its first pass's check, the command after it
 };
@@ -28,6 +33,9 @@ struct Script {
     std::vector<ScriptCommand> commands;
     // The settings-store values to put in place before the app launches.
     std::vector<std::pair<std::string, std::string>> settings;
+    // The host options the script plays with ("# host: --scene X --seed 7" in its leading
+    // comments), so that --script alone plays it; the command line's own options win.
+    std::vector<std::string> hostArgs;
 };
 
 // False on a line it does not understand, with "line N: ..." in *error.
@@ -45,6 +53,8 @@ public:
     virtual void touchUp(const engine::Vec2& world) = 0;
     // Pressed, then released.
     virtual void key(engine::EventKeyboard::KeyCode code) = 0;
+    // Typed into the text field that holds the input method.
+    virtual void text(const std::string& typed) = 0;
     virtual void background() = 0;
     virtual void foreground() = 0;
 };
@@ -70,6 +80,7 @@ private:
     void run(const ScriptCommand& command);
     void snapshot(const ScriptCommand& command);
     void expectLog(const ScriptCommand& command);
+    void expectNewLog(const ScriptCommand& command);
     unsigned long long framesFor(double seconds) const;
 
     std::vector<ScriptCommand> m_commands;
@@ -93,6 +104,8 @@ private:
     bool stepLogWait();
     // repeat-until: the log lines there were when the running repeat began (repeats do not nest).
     size_t m_repeatLogStart = 0;
+    // The engine and Android log lines there were at the last input.
+    size_t m_inputLogMark = 0, m_inputAndroidLogMark = 0;
     int m_failures = 0;
     std::chrono::steady_clock::duration m_inputTime{};
 };

@@ -4,6 +4,7 @@
 // window closes, the app ends the director, a limit is reached or, without a window, the script
 // is done.
 #include <cairo.h>
+#include <signal.h>
 #include <stdlib.h>
 
 #include <chrono>
@@ -12,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "EngineInput.h"
 #include "FrameStats.h"
@@ -154,6 +156,44 @@ private:
     cairo_surface_t* m_surface = nullptr;
 };
 
+volatile sig_atomic_t g_stopSignal = 0;
+
+void onStopSignal(int signal) { g_stopSignal = signal; }
+
+// Ctrl-C and a plain kill end the frame loop, so the app ends as when its window closes. Installed
+// after the Java VM starts, whose own handlers would only run its shutdown hooks; a SIGINT that
+// was ignored at start (a job in the background) stays ignored.
+void endOnStopSignals() {
+    struct sigaction action = {};
+    action.sa_handler = onStopSignal;
+    sigemptyset(&action.sa_mask);
+    struct sigaction before = {};
+    sigaction(SIGTERM, &action, nullptr);
+    if (sigaction(SIGINT, nullptr, &before) == 0 && before.sa_handler != SIG_IGN) sigaction(SIGINT, &action, nullptr);
+}
+
+// The script's own host options come first, so that the command line's win.
+bool applyScriptHostArgs(const Script& script, int argc, char** argv, HostOptions* o, std::string* error) {
+    if (script.hostArgs.empty()) return true;
+    std::vector<std::string> args = {argv[0]};
+    args.insert(args.end(), script.hostArgs.begin(), script.hostArgs.end());
+    HostOptions fromScript;
+    std::vector<char*> cargs;
+    for (std::string& a : args) cargs.push_back(&a[0]);
+    if (!parseHostOptions(static_cast<int>(cargs.size()), cargs.data(), &fromScript, error)) return false;
+    if (!fromScript.scriptFile.empty() || fromScript.help || fromScript.listScenes) {
+        *error = "a script's host options name no script, --help nor --list-scenes";
+        return false;
+    }
+    for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
+    cargs.clear();
+    for (std::string& a : args) cargs.push_back(&a[0]);
+    HostOptions merged;
+    if (!parseHostOptions(static_cast<int>(cargs.size()), cargs.data(), &merged, error)) return false;
+    *o = merged;
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -167,6 +207,17 @@ int main(int argc, char** argv) {
         fputs(hostUsage(), stdout);
         return kOk;
     }
+    Script script;
+    if (!o.scriptFile.empty()) {
+        if (!loadScript(o.scriptFile, &script, &error)) {
+            hostLog("%s", error.c_str());
+            return kUsage;
+        }
+        if (!applyScriptHostArgs(script, argc, argv, &o, &error)) {
+            fprintf(stderr, "host: %s: %s\n", o.scriptFile.c_str(), error.c_str());
+            return kUsage;
+        }
+    }
     if (o.listScenes) {
         for (const std::string& name : ns_common::RegisteredSceneNames()) printf("%s\n", name.c_str());
         return kOk;
@@ -178,11 +229,6 @@ int main(int argc, char** argv) {
             return kUsage;
         }
         ns_common::SetFirstSceneName(o.scene);
-    }
-    Script script;
-    if (!o.scriptFile.empty() && !loadScript(o.scriptFile, &script, &error)) {
-        hostLog("%s", error.c_str());
-        return kUsage;
     }
     if (!o.configFile.empty()) {
         std::error_code ec;
@@ -212,6 +258,7 @@ int main(int argc, char** argv) {
     for (const auto& kv : script.settings) engine::UserDefault::getInstance()->setStringForKey(kv.first.c_str(), kv.second);
 
     startJava(o, locale, resourceRoot);
+    endOnStopSignals();
 
     EngineInput input;
     std::unique_ptr<HostWindow> window;
@@ -265,6 +312,10 @@ int main(int argc, char** argv) {
     double elapsed = 0;
     long long clockMs = 0;  // app time the clock has been moved on by
     while (true) {
+        if (g_stopSignal) {
+            hostLog("stopped by signal %d", static_cast<int>(g_stopSignal));
+            break;
+        }
         if (window && !window->pump()) {
             hostLog("window closed");
             break;
@@ -309,9 +360,11 @@ int main(int argc, char** argv) {
     if (director->isEnded()) hostLog("the app ended the director");
     // Printed before the app's end, so that a watcher can time the exit from this line.
     if (o.frameStats) hostLog("frame stats: %s", stats.summary().c_str());
-    engine::UserDefault::getInstance()->flush();
+    engine::UserDefault::getInstance()->sync();
     CFileRD::FlushAll();
     hostLog("%llu frames, %.2f s of app time%s", frames, elapsed,
             runner.failed() ? ", the script's checks failed" : "");
+    // Stopped from outside, the run did not end as it was meant to: the shell's status for the signal.
+    if (g_stopSignal) return 128 + static_cast<int>(g_stopSignal);
     return runner.failed() ? kFailed : kOk;
 }

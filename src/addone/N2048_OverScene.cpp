@@ -116,6 +116,7 @@ void N2048_OverScene::initUI() {
 void N2048_OverScene::onEnter() {
     engine::LayerColor::onEnter();
     m_score = Cur_TotalScore;
+    engine::log("N2048_OverScene: game over, score %d", m_score);
     const int best = engine::UserDefault::getInstance()->getIntegerForKey(N2048_CurGameSet.keyBestScore, m_score);
     if (best == m_score && m_newMark) m_newMark->setVisible(true);
     _best_value row = {};

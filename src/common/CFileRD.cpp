@@ -222,17 +222,21 @@ bool CFileRD::handOver(const void* data, int n, bool scramble, bool wake)
     if (n < 0 || (n > 0 && data == nullptr)) {
         return false;
     }
-    CPUB_AutoLock guard(pendingLock);
-    pendingScramble = scramble;
-    if (writerThread == 0) {
-        writerThread = PUB_CreateThread(writerLoop, this, &writerRunning);
+    {
+        CPUB_AutoLock guard(pendingLock);
+        pendingScramble = scramble;
+        if (writerThread == 0) {
+            writerThread = PUB_CreateThread(writerLoop, this, &writerRunning);
+        }
+        const char* bytes = static_cast<const char*>(data);
+        pendingBuf.assign(bytes, bytes + n);  // a record not yet written is replaced by this one
+        pendingLen = n;
+        pending = 1;
+        pendingSoon = wake;
+        ++pendingSeq;
     }
-    const char* bytes = static_cast<const char*>(data);
-    pendingBuf.assign(bytes, bytes + n);  // a record not yet written is replaced by this one
-    pendingLen = n;
-    pending = 1;
-    pendingSoon = wake;
-    ++pendingSeq;
+    // Signalled after unlocking: a writer woken while the lock is held would take the processor
+    // from the caller only to wait for the lock.
     if (wake) {
         pendingLock.CondSignal();
     }

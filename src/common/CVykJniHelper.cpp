@@ -2,6 +2,10 @@
 
 #include <pthread.h>
 
+#include <map>
+#include <mutex>
+#include <string>
+
 #include "android/native/AndroidLog.h"
 #include "android/native/JniHelper.h"
 
@@ -20,6 +24,32 @@ void _VykDetachCurrentThread(void*) {
 }
 
 void makeKey() { pthread_key_create(&g_key, _VykDetachCurrentThread); }
+
+// Static methods found before, so a call costs no class-loader round trip: the class (a global
+// reference) and the method id, by class, method and signature. Dropped with the class loader.
+struct KnownMethod {
+    jclass classID;
+    jmethodID methodID;
+};
+struct KnownMethods {
+    std::mutex lock;
+    std::map<std::string, KnownMethod> byName;
+};
+KnownMethods& knownMethods() {
+    static KnownMethods* known = new KnownMethods;  // threads may still call during the exit
+    return *known;
+}
+std::string methodKey(const char* className, const char* methodName, const char* paramCode) {
+    std::string key(className);
+    key.append(1, '\n').append(methodName).append(1, '\n').append(paramCode);
+    return key;
+}
+void forgetKnownMethods(JNIEnv* env) {
+    KnownMethods& known = knownMethods();
+    std::lock_guard<std::mutex> guard(known.lock);
+    for (auto& entry : known.byName) env->DeleteGlobalRef(entry.second.classID);
+    known.byName.clear();
+}
 
 }  // namespace
 
@@ -97,6 +127,7 @@ bool CVykJniHelper::setClassLoaderFrom(jobject context) {
     env->DeleteLocalRef(loader);
     if (!global) return false;
     if (classloader) env->DeleteGlobalRef(classloader);
+    forgetKnownMethods(env);
     classloader = global;
     loadclassMethod_methodID = loadClass.methodID;
     return true;
@@ -156,10 +187,58 @@ bool CVykJniHelper::getStaticMethodInfo(VykJniMethodInfo_& methodinfo, const cha
                                         const char* methodName, const char* paramCode) {
     if (!className || !methodName || !paramCode) return false;
     JNIEnv* env = getEnv();
-    return lookUpMethod(
+    if (env) {
+        KnownMethods& known = knownMethods();
+        std::lock_guard<std::mutex> guard(known.lock);
+        auto it = known.byName.find(methodKey(className, methodName, paramCode));
+        if (it != known.byName.end()) {
+            methodinfo.env = env;
+            methodinfo.classID = static_cast<jclass>(env->NewLocalRef(it->second.classID));
+            methodinfo.methodID = it->second.methodID;
+            return methodinfo.classID != nullptr;
+        }
+    }
+    const bool found = lookUpMethod(
         methodinfo, env, className, methodName, paramCode, "static ",
         [](const char* name) { return _VykGetClassID(name); },
         [env](jclass c, const char* m, const char* sig) { return env->GetStaticMethodID(c, m, sig); });
+    if (found) {
+        if (auto global = static_cast<jclass>(env->NewGlobalRef(methodinfo.classID))) {
+            KnownMethods& known = knownMethods();
+            std::lock_guard<std::mutex> guard(known.lock);
+            auto made = known.byName.emplace(methodKey(className, methodName, paramCode),
+                                             KnownMethod{global, methodinfo.methodID});
+            if (!made.second) env->DeleteGlobalRef(global);  // another thread was first
+        }
+    }
+    return found;
+}
+
+bool CVykJniHelper::prepareClass(const char* className) {
+    JNIEnv* env = getEnv();
+    if (!env || !className || !classloader) return false;
+    // Class.forName with initialising: loading, verifying and the static initialiser, once.
+    jclass classClass = env->FindClass("java/lang/Class");
+    jmethodID forName = classClass ? env->GetStaticMethodID(classClass, "forName",
+                                                              "(Ljava/lang/String;ZLjava/lang/ClassLoader;)Ljava/lang/Class;")
+                                   : nullptr;
+    if (!forName) {
+        env->ExceptionClear();
+        if (classClass) env->DeleteLocalRef(classClass);
+        return false;
+    }
+    std::string dotted(className);
+    for (char& c : dotted)
+        if (c == '/') c = '.';
+    jstring name = engine::JniHelper::newString(env, dotted.c_str());
+    jobject cls = name ? env->CallStaticObjectMethod(classClass, forName, name, JNI_TRUE, classloader) : nullptr;
+    const bool ok = cls && !env->ExceptionCheck();
+    // Silent: a missing class is reported by the call that needs it, as before.
+    env->ExceptionClear();
+    if (cls) env->DeleteLocalRef(cls);
+    if (name) env->DeleteLocalRef(name);
+    env->DeleteLocalRef(classClass);
+    return ok;
 }
 
 bool CVykJniHelper::getMethodInfo(VykJniMethodInfo_& methodinfo, const char* className,

@@ -23,7 +23,8 @@ public:
     // step fails; the earlier class loader is then kept.
     static bool setClassLoaderFrom(jobject context);
 
-    // A static method of an app class, found through the app's class loader.
+    // A static method of an app class, found through the app's class loader on its first lookup
+    // and kept from then on.
     static bool getStaticMethodInfo(VykJniMethodInfo_& methodinfo, const char* className,
                                     const char* methodName, const char* paramCode);
     // An instance method of an app class, found through the app's class loader.
@@ -35,6 +36,10 @@ public:
 
     // The UTF-8 text of a Java string; "" for a null one or when no environment can be had.
     static std::string jstring2string(jstring str);
+
+    // Loads and initialises an app class through the app's class loader, so that its first call
+    // does not; false when it is missing (no Java exception is left pending).
+    static bool prepareClass(const char* className);
 
     // An app class through the app's class loader (a local reference), null when missing; no
     // Java exception is left pending.

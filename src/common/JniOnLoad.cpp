@@ -5,6 +5,7 @@
 #include "android/native/AssetManager.h"
 #include "android/native/JniHelper.h"
 #include "common/CVykJniHelper.h"
+#include "common/QuenzilCommonAndroid.h"
 #include "engine/FileUtils.h"
 
 extern "C" {
@@ -18,7 +19,7 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
 JNIEXPORT void JNICALL Java_engine_lib_EngineHelper_nativeSetContext(JNIEnv* env, jclass /*cls*/, jobject context,
                                                                      jobject assetManager) {
     engine::JniHelper::setClassLoaderFrom(context);
-    CVykJniHelper::setClassLoaderFrom(context);
+    if (CVykJniHelper::setClassLoaderFrom(context)) quenzil::common::android::startJavaWarmUp();
     const std::string root = AssetManager_rootFromJava(env, assetManager);
     if (!root.empty()) engine::FileUtils::getInstance()->setResourceRoot(root);
 }

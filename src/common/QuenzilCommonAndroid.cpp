@@ -1,6 +1,12 @@
 #include "common/QuenzilCommonAndroid.h"
 
+#include <pthread.h>
+
+#include <atomic>
+#include <mutex>
+
 #include "common/CVykJniCall.h"
+#include "common/PUB_Thread.h"
 #include "engine/Log.h"
 
 namespace quenzil {
@@ -18,7 +24,45 @@ const char* const kCommonUtil = "com/quenzil/common/utils/CommonUtil";
 namespace {
 const char* const kContextText = "(Landroid/content/Context;)Ljava/lang/String;";
 const char* const kText = "()Ljava/lang/String;";
+
+struct WarmUp {
+    std::mutex lock;
+    long thread = 0;
+    std::atomic<bool> running{false};
+    ~WarmUp() { PUB_ExitThread(&thread, &running); }
+};
+WarmUp& warmUp() {
+    static WarmUp w;
+    return w;
+}
+
+void* warmUpClasses(void* arg) {
+    auto* running = static_cast<std::atomic<bool>*>(arg);
+    for (const char* name : {kMainActivity, kGameActHelper, kBaseActivityHelper, kUserApp, kAdsManager,
+                             kAdsConstant, kCommonUtil}) {
+        if (!running->load()) break;
+        CVykJniHelper::prepareClass(name);
+    }
+    return nullptr;
+}
 }  // namespace
+
+void startJavaWarmUp() {
+    WarmUp& w = warmUp();
+    std::lock_guard<std::mutex> guard(w.lock);
+    if (w.thread != 0) return;
+    w.thread = PUB_CreateThread(warmUpClasses, &w.running, &w.running);
+}
+
+void waitJavaWarmUp() {
+    WarmUp& w = warmUp();
+    std::lock_guard<std::mutex> guard(w.lock);
+    if (w.thread == 0) return;
+    // Not PUB_ExitThread: that clears the flag and would cut the warm-up short.
+    pthread_join(static_cast<pthread_t>(w.thread), nullptr);
+    w.thread = 0;
+    w.running = false;
+}
 
 bool logCall(const char* method, bool found) {
     engine::log("jni:%s() %s", method, found ? "true" : "false");

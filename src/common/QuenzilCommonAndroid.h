@@ -38,6 +38,13 @@ bool copyMsgToClipboard(const char* text);
 bool getClipboardMsg(std::string& out);
 bool copy2SystemDCIM(const char* path);
 
+// Loads and initialises the Java classes that the screens call, on a worker thread, so that the
+// first game-over or toast does not load a class on the frame. Started once the class loader is
+// known; the process's exit waits for it.
+void startJavaWarmUp();
+// Waits for the warm-up to end (nothing when none runs).
+void waitJavaWarmUp();
+
 }  // namespace android
 }  // namespace common
 }  // namespace quenzil

@@ -127,6 +127,7 @@ void QorvexGameLayer::initVirable() {
     clearSpriteTables();
     m_level = store()->getIntegerForKey(qorvex::kChooseLevel, 0);
     m_pass = store()->getIntegerForKey(qorvex::kChoosePass, 0);
+    engine::log("QorvexGameLayer: level %d pass %d", m_level + 1, m_pass + 1);
     m_startTick = PUB_GetTickCount();
     m_elapsed = 0;
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/Director.h"
+#include "engine/Log.h"
 #include "engine/Scheduler.h"
 #include "engine/Sprite.h"
 #include "engine/ui/Button.h"
@@ -178,9 +179,11 @@ void CBallCashGift::update(float) {
     if (!m_answer || !m_answer->take(&reply)) return;
     m_answer.reset();
     if (reply.rc != 0) {
+        engine::log("CBallCashGift: the code was refused (%d)", reply.rc);
         showInfo(INPUT_INFO_FAILURE, "");
         return;
     }
+    engine::log("CBallCashGift: the code was taken");
     showInfo(0, reply.text);
 }
 

@@ -7,6 +7,7 @@
 #include <system_error>
 #include <cstdlib>
 
+#include "common/PUB_Thread.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "services/CoinGameRules.h"
@@ -63,7 +64,43 @@ CCoinGiftDBManager* CCoinGiftDBManager::getInstance() {
     return &instance;
 }
 
+CCoinGiftDBManager::~CCoinGiftDBManager() {
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_running = false;
+    }
+    m_wake.notify_all();
+    PUB_ExitThread(&m_writer, &m_running);  // the writer writes what is queued before it ends
+}
+
+void* CCoinGiftDBManager::writerLoop(void* arg) {
+    auto* self = static_cast<CCoinGiftDBManager*>(arg);
+    std::unique_lock<std::mutex> lock(self->m_lock);
+    for (;;) {
+        self->m_wake.wait(lock, [self] { return !self->m_writes.empty() || !self->m_running; });
+        if (self->m_writes.empty()) return nullptr;
+        const std::string sql = std::move(self->m_writes.front());
+        self->m_writes.pop_front();
+        self->m_writing = true;
+        lock.unlock();
+        self->runNow(sql.c_str(), nullptr, false);
+        lock.lock();
+        self->m_writing = false;
+        self->m_written.notify_all();
+    }
+}
+
+void CCoinGiftDBManager::waitForWrites() {
+    std::unique_lock<std::mutex> lock(m_lock);
+    m_written.wait(lock, [this] { return m_writes.empty() && !m_writing; });
+}
+
 int CCoinGiftDBManager::run(const char* sql, std::list<std::string>* out, bool checkNull) {
+    waitForWrites();
+    return runNow(sql, out, checkNull);
+}
+
+int CCoinGiftDBManager::runNow(const char* sql, std::list<std::string>* out, bool checkNull) {
     const int rc = runOnce(sql, out, checkNull);
     if (!setAsideIfDamaged(rc)) return rc;
     if (out) out->clear();
@@ -133,7 +170,18 @@ bool CCoinGiftDBManager::WritePlaysToday(const char* game, int plays) {
     char sql[192];
     snprintf(sql, sizeof sql, "replace into coingift(cointype, coindate, playtimes) values('%s', '%s', '%d')", game,
              CoinGameRules::TodayKey().c_str(), plays);
-    return setDatatoDB(sql) == 0;
+    bool queued = false;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (m_writer == 0) m_writer = PUB_CreateThread(writerLoop, this, &m_running);
+        if (m_writer != 0) {
+            m_writes.push_back(sql);
+            queued = true;
+        }
+    }
+    if (!queued) return setDatatoDB(sql) == 0;
+    m_wake.notify_one();
+    return true;
 }
 
 }  // namespace ns_common

@@ -1,8 +1,13 @@
 #pragma once
 // The coin games' play counts, "VykComCoin.db" in the writable folder: one row a game with the
 // date of its last play and the number of plays on that date. Every call opens the file, does its
-// work and closes it again.
+// work and closes it again. A play's count is written by the manager's writer thread, so a play
+// never waits for the disk; every other call runs after the writes queued before it.
+#include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <list>
+#include <mutex>
 #include <string>
 
 namespace ns_common {
@@ -21,13 +26,26 @@ public:
     // stored date is another day; a missing table is made (and plays kept). True when a row of
     // today was read.
     bool ReadPlaysToday(const char* game, int* plays);
-    // Stores plays as today's count of the game.
+    // Stores plays as today's count of the game, on the writer thread; false when no thread
+    // could be made and the write failed here.
     bool WritePlaysToday(const char* game, int plays);
 
 private:
     CCoinGiftDBManager() = default;
+    ~CCoinGiftDBManager();
     int run(const char* sql, std::list<std::string>* out, bool checkNull);
+    int runNow(const char* sql, std::list<std::string>* out, bool checkNull);
     int runOnce(const char* sql, std::list<std::string>* out, bool checkNull);
+    void waitForWrites();
+    static void* writerLoop(void* arg);
+
+    std::mutex m_lock;  // the queue and m_writing
+    std::condition_variable m_wake;
+    std::condition_variable m_written;
+    std::deque<std::string> m_writes;
+    bool m_writing = false;
+    long m_writer = 0;
+    std::atomic<bool> m_running{false};
 };
 
 }  // namespace ns_common

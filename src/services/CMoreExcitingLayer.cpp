@@ -4,6 +4,7 @@
 #include "common/QuenzilCommon.h"
 #include "engine/Director.h"
 #include "engine/HttpClient.h"
+#include "engine/Log.h"
 #include "engine/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
@@ -187,6 +188,7 @@ void CMoreExcitingLayer::update(float) {
         m_listAnswer.reset();
         ReleaseAppList(m_appList);
         if (list) m_appList = std::move(*list);
+        engine::log("CMoreExcitingLayer: %zu apps listed", m_appList.size());
         if (!m_appList.empty()) {
             if (m_landscape)
                 CreateScrollView2();

@@ -17,9 +17,11 @@
 #include "engine/ui/Helper.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
+#include "netlib/NetLibSettings.h"
 #include "services/CGameBaseInfo.h"
 #include "shell/AppPubLangDict.h"
 #include "shell/CBaseScene.h"
+#include "shell/CShowInputInfo.h"
 #include "shell/SceneRegistry.h"
 #include "shell/TextFieldTTFWithCursor.h"
 
@@ -41,7 +43,6 @@ const int kAtlasHeight = 37;
 const float kScoreAtlasScale = 0.8f;
 const float kLoadingY = 355;
 const float kDialogSeconds = 0.2f;
-const int kLoadingTag = 100;
 
 bool exists(const std::string& path) { return engine::FileUtils::getInstance()->isFileExist(path); }
 
@@ -198,23 +199,40 @@ void ComRankScene::showTotalRank() {
     addChild(loading);
     scheduleUpdate();
     m_loading = true;
+    m_failed = false;
+    m_loadingSeconds = 0;
+    // One round trip of the score client: its connect and reply time-outs.
+    const NetLibSettings net = GetNetLibSettings();
+    m_timeoutSeconds = static_cast<float>(net.connectTimeoutMs + net.replyTimeoutMs) / 1000.f;
     m_requestResult = CGameBaseInfo::SendCmdForGetMyPostion(m_rankCategory, m_rankHurdle, "rank");
 }
 
-void ComRankScene::update(float) { RecvResult(); }
+void ComRankScene::update(float dt) {
+    RecvResult();
+    if (!m_loading || m_failed) return;
+    m_loadingSeconds += dt;
+    if (m_loadingSeconds < m_timeoutSeconds) return;
+    m_failed = true;
+    if (auto* loading = dynamic_cast<engine::Label*>(getChildByTag(kLoadingTag)))
+        loading->setString(ns_common::CShowInputInfo::infoText(ns_common::INPUT_INFO_FAILURE));
+    engine::log("ComRankScene: no rank list within the time-out");
+}
 
 void ComRankScene::RecvResult() {
-    if (m_requestResult != 0) return;
+    // -1: queued behind the creation of the user id, whose answer brings the rows as well.
+    if (m_requestResult != 0 && m_requestResult != -1) return;
     std::vector<_cmd_res_my_position> rows = CNetOper::GetInstance()->TakePositionList();
     if (rows.empty()) return;
     m_listPanel->removeAllChildren();
     if (engine::Node* loading = getChildByTag(kLoadingTag)) loading->removeFromParent();
+    m_failed = false;
     int index = 0;
     for (const _cmd_res_my_position& row : rows)
         if (getItem(index, row)) ++index;
     m_loading = false;
     m_requestResult = -100;
     unscheduleUpdate();
+    engine::log("ComRankScene: %d rows listed", index);
 }
 
 engine::Node* ComRankScene::getItem(int index, const _cmd_res_my_position& row) {

@@ -87,10 +87,15 @@ public:
     engine::Node* getItem(int index, const _cmd_res_my_position& row);
 
     bool isLoading() const { return m_loading; }
+    // The list did not come within the score client's time-out: the failure text shows instead
+    // of the loading text (rows that still come are listed).
+    bool hasFailed() const { return m_failed; }
     int getRequestResult() const { return m_requestResult; }
     engine::ui::Layout* getListPanel() const { return m_listPanel; }
     TextFieldTTFWithCursor* getTextField() const { return m_textField; }
 
+    // The tag of the loading (or failure) text.
+    static constexpr int kLoadingTag = 100;
     // Names of an item's children.
     static const char* const kItemRank;
     static const char* const kItemName;
@@ -116,6 +121,9 @@ private:
     bool m_keyboardShown = false;
     int m_requestResult = -100;
     bool m_loading = false;
+    bool m_failed = false;
+    float m_loadingSeconds = 0;
+    float m_timeoutSeconds = 0;
     int m_myUserId = 0;
     engine::Size m_visible;
     bool m_myBackgroundMissing = false;

@@ -58,7 +58,11 @@ AppDelegate::AppDelegate() {
     }
 }
 
-AppDelegate::~AppDelegate() = default;
+// The app's end: what the settings store and the record files still hold goes to disk.
+AppDelegate::~AppDelegate() {
+    engine::UserDefault::getInstance()->sync();
+    CFileRD::FlushAll();
+}
 
 int AppDelegate::getCurrentLanguageEx() { return ::getCurrentLanguageEx(); }
 
@@ -193,7 +197,9 @@ void AppDelegate::applicationDidEnterBackground() {
     audio->pauseAllEffects();
     // During a scene transition the running scene is not one of the app's.
     if (auto* scene = dynamic_cast<CBaseScene*>(director->getRunningScene())) scene->EnterBackGround();
-    CFileRD::FlushAll();  // a process in the background may be ended without notice
+    // A process in the background may be ended without notice.
+    engine::UserDefault::getInstance()->sync();
+    CFileRD::FlushAll();
 }
 
 void AppDelegate::applicationWillEnterForeground() {

@@ -64,9 +64,14 @@ int CShowInputInfo::setInfoType(INPUT_INFO_TYPE type, const engine::Color3B& col
     if (type < INPUT_INFO_EMPTY || type > INPUT_INFO_FAILURE) return -1;
     if (m_infoType != 0) return 0;
     m_infoType = type;
-    const InfoText& text = kInfoTexts[type - 1];
-    showText(quenzil::common::getSystemLanguage() == 1 ? text.chinese : text.other, colour);
+    showText(infoText(type), colour);
     return 0;
+}
+
+const char* CShowInputInfo::infoText(INPUT_INFO_TYPE type) {
+    if (type < INPUT_INFO_EMPTY || type > INPUT_INFO_FAILURE) return nullptr;
+    const InfoText& text = kInfoTexts[type - 1];
+    return quenzil::common::getSystemLanguage() == 1 ? text.chinese : text.other;
 }
 
 void CShowInputInfo::setInfoString(const std::string& text, const engine::Color3B& colour) { showText(text, colour); }

@@ -32,6 +32,8 @@ public:
     int setInfoType(INPUT_INFO_TYPE type, const engine::Color3B& colour);
     void setInfoString(const std::string& text, const engine::Color3B& colour);
     int getInfoType() const { return m_infoType; }
+    // The text of a type in the system's language; null outside 1 to 7.
+    static const char* infoText(INPUT_INFO_TYPE type);
     bool getFlag() const { return m_flag; }
 
 private:

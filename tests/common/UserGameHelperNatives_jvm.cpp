@@ -103,9 +103,15 @@ TEST_F(UserGameHelperNativesTest, TheBackKeyFromAJavaThreadReachesTheRunningScen
 }
 
 TEST_F(UserGameHelperNativesTest, TheBackKeyIsDroppedWhileTheRunningSceneIsNotOneOfTheApps) {
-    m_driver.runScene(engine::Scene::create());
+    // One of the app's scenes below a plain running scene (as during a change of scene) hears nothing.
+    engine::Scene* plain = engine::Scene::create();
+    auto* app = engine::createInstance<BackKeyScene>();
+    ASSERT_NE(app, nullptr);
+    plain->addChild(app);
+    m_driver.runScene(plain);
     pressBackFromJava(jvm::env());
-    m_driver.step();  // nothing to reach, and nothing breaks
+    m_driver.step();
+    EXPECT_EQ(app->presses, 0);
     // With no scene at all either.
     engine::testing::TestDriver::resetEngine();
     pressBackFromJava(jvm::env());

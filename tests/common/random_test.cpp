@@ -66,11 +66,17 @@ TEST(Random, RangesAreInclusiveAtBothEnds)
 
 TEST(Random, WholeIntegerRangeDoesNotDivideByZero)
 {
+    // The span of the whole range wraps to 0: each draw is taken as it is, offset from the minimum.
     PUB_SeedRandom(7);
+    std::vector<long> draws;
     for (int i = 0; i < 10; ++i) {
-        PUB_GetRandWithRange(INT_MIN, INT_MAX);
+        draws.push_back(PUB_Rand());
     }
-    SUCCEED();
+    PUB_SeedRandom(7);
+    for (long draw : draws) {
+        EXPECT_EQ(PUB_GetRandWithRange(INT_MIN, INT_MAX),
+                  static_cast<int>(static_cast<unsigned int>(INT_MIN) + static_cast<unsigned int>(draw)));
+    }
 }
 
 TEST(Random, FloatDrawsStayInTheHalfOpenRange)

@@ -1,5 +1,7 @@
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -237,8 +239,29 @@ TEST_F(RecordFile, ReadOnlyRecordIsStillRead)
         ASSERT_TRUE(file.Write("kept record", 11, false));
     }
     ASSERT_EQ(chmod((dir.path() + kName).c_str(), 0444), 0);
-    if (access((dir.path() + kName).c_str(), W_OK) == 0) GTEST_SKIP() << "running as a user who writes anyway";
-    EXPECT_EQ(readBack().payload, "kept record");
+    if (geteuid() != 0) {
+        ASSERT_NE(access((dir.path() + kName).c_str(), W_OK), 0);
+        EXPECT_EQ(readBack().payload, "kept record");
+        return;
+    }
+    // Root writes any file whatever its mode: the read runs in a child that has given up root.
+    ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+    fflush(stdout);
+    fflush(stderr);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        const uid_t nobody = 65534;
+        if (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0) _exit(3);
+        if (access((dir.path() + kName).c_str(), W_OK) == 0) _exit(4);
+        _exit(readBack().payload == "kept record" ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "the reading child crashed";
+    EXPECT_NE(WEXITSTATUS(status), 3) << "the child could not give up root";
+    EXPECT_NE(WEXITSTATUS(status), 4) << "the record stayed writable";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the read-only record was not read back";
 }
 
 TEST_F(RecordFile, RecordOfOneToThreeBytesWithoutMarkerCannotBeReadBack)

@@ -2,12 +2,17 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/UserDefault.h"
+#include "support/DiskOpsVfs.h"
 #include "support/TempDir.h"
 
 using engine::UserDefault;
@@ -272,6 +277,52 @@ TEST(UserDefaultMemory, ReadKeyShowsWhatReplacedItOrItsStore) {
         ud->close();
     }
     files->setWritablePath(savedWritable);
+    ud->setFilePath("");
+}
+
+}  // namespace
+
+namespace {
+
+// A setter must not wait for the disk: the value reads back at once and the store's writer, not
+// the caller, commits it.
+TEST(UserDefaultWriter, AWriteIsReadAtOnceAndCommittedByTheWriterNotTheCaller) {
+    UserDefault* ud = UserDefault::getInstance();
+    ud->close();
+    support::DiskOpsVfs::install();
+    std::mutex lock;
+    std::condition_variable synced;
+    std::vector<std::thread::id> syncers;
+    TempDir dir;
+    ud->setFilePath(dir.path() + "UserDefault.sqlite");
+    ud->getIntegerForKey("open");  // opening makes the file on this thread
+    support::DiskOpsVfs::onSync([&] {
+        std::lock_guard<std::mutex> guard(lock);
+        syncers.push_back(std::this_thread::get_id());
+        synced.notify_all();
+    });
+    ud->writeTogether([&] {
+        ud->setIntegerForKey("User_Gold", 320);
+        ud->setBoolForKey("giveGold", true);
+    });
+    ud->setIntegerForKey("TagSound", 0);
+    EXPECT_EQ(ud->getIntegerForKey("User_Gold", -1), 320);
+    EXPECT_TRUE(ud->getBoolForKey("giveGold", false));
+    EXPECT_EQ(ud->getIntegerForKey("TagSound", -1), 0);
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        // Two commits, each synced at least once; the bound only guards against a hang.
+        ASSERT_TRUE(synced.wait_for(guard, std::chrono::seconds(20), [&] { return syncers.size() >= 2; }))
+            << "the writer did not commit";
+        for (std::thread::id id : syncers) EXPECT_NE(id, std::this_thread::get_id()) << "the caller synced";
+    }
+    support::DiskOpsVfs::onSync(nullptr);
+    // The connection closed without a sync of its own: what is read now came from the file.
+    ud->close();
+    EXPECT_EQ(ud->getIntegerForKey("User_Gold", -1), 320);
+    EXPECT_TRUE(ud->getBoolForKey("giveGold", false));
+    EXPECT_EQ(ud->getIntegerForKey("TagSound", -1), 0);
+    ud->close();
     ud->setFilePath("");
 }
 

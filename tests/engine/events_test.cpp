@@ -1,6 +1,7 @@
 // Touch, key and custom events: claiming, swallowing, order, and listeners of nodes that left.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,47 @@ TEST_F(EventsTest, TopmostDrawnListenerHearsFirstAcrossTheTree) {
     dispatcher->addEventListenerWithSceneGraphPriority(sceneListener, scene());
     driver.tap(Vec2::ZERO);
     EXPECT_EQ(seen, (std::vector<std::string>{"front.began", "scene.began", "backChild.began", "back.began"}));
+}
+
+// The drawing order is kept between touches: each change of the tree must show in the next one.
+TEST_F(EventsTest, TouchOrderFollowsEveryChangeOfTheTreeBetweenTouches) {
+    Node* a = addListeningNode("a", 1, false, false);
+    Node* b = addListeningNode("b", 2, false, false);
+    Node* holder = Node::create();
+    scene()->addChild(holder, 0);
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        std::vector<std::string> want;
+    } steps[] = {
+        {"none", [] {}, {"b.began", "a.began"}},
+        {"a raised above b", [&] { a->setLocalZOrder(3); }, {"a.began", "b.began"}},
+        {"b moved under a raised holder",
+         [&] {
+             b->retain();
+             b->removeFromParent();
+             holder->addChild(b);
+             b->release();
+             holder->setLocalZOrder(4);
+         },
+         {"b.began", "a.began"}},
+        {"holder removed", [&] { holder->removeFromParent(); }, {"a.began"}},
+        {"a replaced by a new node on top", [&] {
+             a->removeFromParent();
+             addListeningNode("c", 9, false, false);
+         },
+         {"c.began"}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.change);
+        step.apply();
+        seen.clear();
+        driver.tap(Vec2(1, 1));
+        std::vector<std::string> began;
+        for (const std::string& s : seen)
+            if (s.find(".began") != std::string::npos) began.push_back(s);
+        EXPECT_EQ(began, step.want);
+    }
 }
 
 TEST_F(EventsTest, FixedPrioritiesSurroundTheSceneGraphBand) {

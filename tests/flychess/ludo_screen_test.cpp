@@ -220,12 +220,12 @@ TEST_F(LudoScreen, HumanPiecesStackedOnOneCellMoveWithoutAsking) {
     ASSERT_NE(start(Record({0, 1, 1, 1}, FLY_LEVEL_NORMAL, FLY_TAKEOFF_6)), nullptr);
     put(FLY_COLOR_RED, {20, 20, -1, -1});
     EXPECT_NE(layer->GetPiece(FLY_COLOR_RED, 0)->getPosition(), layer->GetPiece(FLY_COLOR_RED, 1)->getPosition());
-    CLudoDiceSprite* die = layer->GetDice(FLY_COLOR_RED);
-    ASSERT_TRUE(driver.tap(centreOf(die)));
-    ASSERT_TRUE(driver.stepUntil([this] { return layer->GetGame().GetDicePoint() != -1 || !busy(); }, 600));
-    const int value = layer->GetDice(FLY_COLOR_RED)->getFace();
+    // Not a six, which could also take off from the base.
+    const int value = 3;
+    layer->GetGameForTest().SetDicePoint(value);
+    rollByTap();
+    ASSERT_EQ(layer->GetDice(FLY_COLOR_RED)->getFace(), value);
     ASSERT_TRUE(settle());
-    if (value == 6) GTEST_SKIP() << "a six also takes off from the base";
     EXPECT_EQ(layer->GetGame().Piece(FLY_COLOR_RED, 0).index, 20 + value) << "the first of the stack moved";
     EXPECT_EQ(layer->GetGame().Piece(FLY_COLOR_RED, 1).index, 20);
     EXPECT_FLOAT_EQ(layer->GetPiece(FLY_COLOR_RED, 1)->getScale(), 1.f) << "alone again on its cell";
@@ -277,7 +277,7 @@ TEST_F(LudoScreen, RemovingTheCurrentPlayerPassesTheTurnAndRemovingAnotherDoesNo
 TEST_F(LudoScreen, ACaptureSendsThePieceBackToItsBaseSlot) {
     ASSERT_NE(start(Record({0, 1, 1, 1}, FLY_LEVEL_NORMAL, FLY_TAKEOFF_6)), nullptr);
     put(FLY_COLOR_RED, {20, -1, -1, -1});
-    // A green piece on every cell red can reach with 1 to 5 (a 6 may take off instead).
+    // A green piece on every cell red can reach with 1 to 4.
     for (int v = 1; v <= 4; ++v) {
         LudoPiece& g = layer->GetGameForTest().MutablePiece(FLY_COLOR_GREEN, v - 1);
         const int target = LudoRouteCell(FLY_COLOR_RED, 20 + v).id;
@@ -285,10 +285,11 @@ TEST_F(LudoScreen, ACaptureSendsThePieceBackToItsBaseSlot) {
             if (LudoRouteCell(FLY_COLOR_GREEN, i).id == target) g.index = g.lastIndex = i;
     }
     layer->RelayoutAll();
+    const int value = 3;
+    layer->GetGameForTest().SetDicePoint(value);
     rollByTap();
-    const int value = layer->GetDice(FLY_COLOR_RED)->getFace();
+    ASSERT_EQ(layer->GetDice(FLY_COLOR_RED)->getFace(), value);
     ASSERT_TRUE(settle());
-    if (value > 4) GTEST_SKIP() << "no green piece " << value << " ahead";
     std::string sounds;
     for (const std::string& call : engine::testing::TestDriver::audioCalls()) sounds += call + "\n";
     EXPECT_NE(sounds.find("VykAudio/ZhuangJi.mp3"), std::string::npos) << sounds;

@@ -12,10 +12,10 @@ namespace {
 TEST(HexcoverMenuHostRun, ButtonOneTwentyEightLeadsThroughTheChoosersIntoAPass) {
     support::TempDir dir("hexcover-menu-host");
     const char* script = "tests/hexcover/host_hexcover_menu.txt";
-    const support::HostProcessResult first = support::playHostScript(script, "", 7, dir.path() + "one");
+    const support::HostProcessResult first = support::playHostScript(script, dir.path() + "one");
     if (support::ranWithoutJava(first)) GTEST_SKIP() << "this build runs the host without the Java part";
     ASSERT_EQ(first.status, 0) << first.output;
-    const support::HostProcessResult second = support::playHostScript(script, "", 7, dir.path() + "two");
+    const support::HostProcessResult second = support::playHostScript(script, dir.path() + "two");
     ASSERT_EQ(second.status, 0) << second.output;
     for (const char* shot : {"hexcover_levels", "hexcover_passes", "hexcover_play"}) {
         SCOPED_TRACE(shot);

@@ -203,6 +203,14 @@ const ScriptCase kScriptCases[] = {
     {"a repeat until needs its text", "repeat 2 until\nwait 0.1\nend\n", 2},
     {"a wait for a log line that never comes gives up without failing", "wait-log 0.2 never logged\n", 0},
     {"a wait for a log line needs seconds and a text", "wait-log 5\n", 2},
+    {"typed text reaches the text field that has the keyboard",
+     "tap 360 160\ntype 飞行棋 gift 42\nexpect-log gallery: typed \"飞行棋 gift 42\"\n", 0},
+    {"typing with no text field open fails the run", "type lost\n", 1},
+    {"type needs a text", "type\n", 2},
+    {"a line logged before the last input is not new", "tap 360 400\nwait 0.1\ntap 120 400\n"
+     "expect-log gallery: button tapped\nexpect-new-log gallery: button tapped\n", 1},
+    {"a line logged after the last input is new", "tap 120 400\ntap 360 400\nwait 0.1\n"
+     "expect-new-log gallery: button tapped\n", 0},
 };
 
 // "a tap on the button reaches it" -> ATapOnTheButtonReachesIt
@@ -291,6 +299,65 @@ TEST_F(HostRun, OneLocaleComesFromTheLanguageOptionOrTheJavaPartsProperties) {
         EXPECT_EQ(r.status, 0) << r.output;
         EXPECT_NE(r.output.find(c.line), std::string::npos) << c.line << "\n" << r.output;
     }
+}
+
+TEST_F(HostRun, AScriptsOwnHostOptionsPlayItAndTheCommandLineWins) {
+    const struct {
+        const char* what;
+        const char* script;
+        std::vector<std::string> args;
+        int status;
+        const char* frames;  // the run's end line, when it runs
+    } cases[] = {
+        {"the script's limit stops the run", "# A script.\n# host: --frames 3\nwait 1\n", {}, 0, "host: 3 frames"},
+        {"the command line's limit wins", "# host: --frames 3\nwait 1\n", {"--frames", "5"}, 0, "host: 5 frames"},
+        {"after the first command it is a comment", "wait 0.1\n# host: --frames 3\ntap 120 400\n", {}, 0,
+         "host: 6 frames"},
+        {"a script cannot name another script", "# host: --script other.txt\nwait 1\n", {}, 2, nullptr},
+        {"an unknown option is refused", "# host: --what\nwait 1\n", {}, 2, nullptr},
+    };
+    for (const auto& c : cases) {
+        HostResult r = runHeadless(c.script, c.args);
+        EXPECT_EQ(r.status, c.status) << c.what << "\n" << r.output;
+        if (c.frames) {
+            EXPECT_NE(r.output.find(c.frames), std::string::npos) << c.what << "\n" << r.output;
+        } else {
+            EXPECT_EQ(r.output.find("gallery: launched"), std::string::npos) << c.what << "\n" << r.output;
+        }
+    }
+}
+
+TEST_F(HostRun, ASigtermEndsTheRunAsAStopNotAsTheScriptsEnd) {
+    const std::string out = dir + "/stopped.txt";
+    const std::string script = writeScript("wait-log 600 never logged\n");
+    const std::vector<std::string> argv = {hostBinary(), "--headless", "--gallery", "--writable", dir + "/writable",
+                                           "--script", script};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    pid_t pid = -1;
+    ASSERT_EQ(posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    auto output = [&] {
+        std::ifstream in(out);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    // The process, not the engine, is waited for: until its frame loop runs.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (output().find("gallery: launched") == std::string::npos && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    kill(pid, SIGTERM);
+    int wstatus = 0;
+    ASSERT_EQ(waitpid(pid, &wstatus, 0), pid);
+    ASSERT_TRUE(WIFEXITED(wstatus)) << output();
+    EXPECT_EQ(WEXITSTATUS(wstatus), 128 + SIGTERM) << "a stopped run is not a finished one\n" << output();
+    EXPECT_NE(output().find("host: stopped by signal 15"), std::string::npos) << output();
 }
 
 TEST_F(HostRun, BadCommandLinesAreRefusedBeforeTheAppStarts) {

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "support/HostProcess.h"
+
 extern char** environ;
 
 namespace {
@@ -140,22 +142,22 @@ std::string readFile(const std::string& path) {
 }
 
 // The set-up screen from the menu, a classic game with red for the player and three computers,
-// throws and taps until mid-game; the same seed must give the same board.
+// throws and taps until mid-game; the same seed must give the same board, and red's throws and
+// choices must have mattered (the run that leaves red alone after the set-up ends elsewhere).
 TEST_F(StartMenuRun, AClassicGameFromTheMenuReachesTheSameMidGameBoardForTheSameSeed) {
-    const char* source = getenv("GAME_SOURCE_DIR");
-    ASSERT_NE(source, nullptr);
-    const std::string script = readFile(std::string(source) + "/tests/flychess/host_classic_midgame.txt");
-    ASSERT_FALSE(script.empty());
-    std::string first, second;
-    const int status = runHost(script, &first, {"--seed", "7"}, "1");
-    if (first.find("running without the Java part") != std::string::npos)
-        GTEST_SKIP() << "this build runs the host without the Java part";
-    ASSERT_EQ(status, 0) << first;
-    ASSERT_EQ(runHost(script, &second, {"--seed", "7"}, "2"), 0) << second;
-    const std::string board = readFile(dir + "/shots1/classic_midgame.png");
-    EXPECT_FALSE(readFile(dir + "/shots1/classic_setup.png").empty());
+    const char* script = "tests/flychess/host_classic_midgame.txt";
+    const support::HostProcessResult first = support::playHostScript(script, dir + "/one");
+    if (support::ranWithoutJava(first)) GTEST_SKIP() << "this build runs the host without the Java part";
+    ASSERT_EQ(first.status, 0) << first.output;
+    const support::HostProcessResult second = support::playHostScript(script, dir + "/two");
+    ASSERT_EQ(second.status, 0) << second.output;
+    const std::string board = readFile(dir + "/one/shots/classic_midgame.png");
+    EXPECT_FALSE(readFile(dir + "/one/shots/classic_setup.png").empty());
     ASSERT_FALSE(board.empty());
-    EXPECT_EQ(board, readFile(dir + "/shots2/classic_midgame.png")) << "the same seed must play the same game";
+    EXPECT_EQ(board, readFile(dir + "/two/shots/classic_midgame.png")) << "the same seed must play the same game";
+    const support::HostProcessResult idle = support::playHostScriptWithoutPlayer(script, "classic_setup", dir + "/idle");
+    ASSERT_EQ(idle.status, 0) << idle.output;
+    EXPECT_NE(board, readFile(dir + "/idle/shots/classic_midgame.png")) << "red's taps moved nothing";
 }
 
 // The single-player button's tap builds the set-up screen in the 13th frame: --frame-stats counts

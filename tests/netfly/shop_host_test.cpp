@@ -22,10 +22,10 @@ TEST(ShopHostRun, TheShopAndTheRealNameFormReplayTheSamePictures) {
         SCOPED_TRACE(run.scene);
         const std::string one = dir.path() + run.scene + "-one";
         const std::string two = dir.path() + run.scene + "-two";
-        const support::HostProcessResult first = support::playHostScript(run.script, run.scene, 7, one);
+        const support::HostProcessResult first = support::playHostScript(run.script, one);
         if (support::ranWithoutJava(first)) GTEST_SKIP() << "the app does not start without its Java part";
         ASSERT_EQ(first.status, 0) << first.output;
-        const support::HostProcessResult second = support::playHostScript(run.script, run.scene, 7, two);
+        const support::HostProcessResult second = support::playHostScript(run.script, two);
         ASSERT_EQ(second.status, 0) << second.output;
         const std::string before = support::readWholeFile(one + "/shots/" + run.before + ".png");
         const std::string after = support::readWholeFile(one + "/shots/" + run.after + ".png");
@@ -33,6 +33,10 @@ TEST(ShopHostRun, TheShopAndTheRealNameFormReplayTheSamePictures) {
         EXPECT_NE(before, after) << "the tap changed nothing on screen";
         EXPECT_EQ(before, support::readWholeFile(two + "/shots/" + run.before + ".png"));
         EXPECT_EQ(after, support::readWholeFile(two + "/shots/" + run.after + ".png"));
+        // The screen also changes on its own; the tap must have changed it more.
+        const std::string idle = dir.path() + run.scene + "-idle";
+        ASSERT_EQ(support::playHostScriptWithoutPlayer(run.script, "", idle).status, 0);
+        EXPECT_NE(after, support::readWholeFile(idle + "/shots/" + run.after + ".png")) << "the tap did nothing";
     }
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/HttpClient.h"
+#include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/ui/ScrollView.h"
@@ -190,6 +191,22 @@ TEST_F(CommendApps, LeavingThePageDropsTheIconsStillOnTheirWay) {
     CommendAppList::OnIconAnswer(*page->getAppList()[1], 200, true, std::vector<char>(body.begin(), body.end()), "",
                                  std::make_shared<bool>(false), __FILE__);
     EXPECT_FALSE(std::filesystem::exists(driver.writablePath() + CommendAppList::IconFileName(icons.url("/icon/b.png"))));
+}
+
+TEST_F(CommendApps, ASilentServiceLeavesBothPagesOnTheirTitleAndBackButtonAfterTheTimeOut) {
+    appList.SetHandler([](const support::Bytes&) { return support::PeerAction::Silence(); });
+    for (bool tetris : {false, true}) {
+        SCOPED_TRACE(tetris ? "block games' page" : "recommended-apps page");
+        engine::Log::clear();
+        CMoreExcitingLayer* page = open(tetris);  // the request waits out the client's reply time-out
+        ASSERT_TRUE(page);
+        EXPECT_TRUE(engine::Log::contains("CMoreExcitingLayer: 0 apps listed")) << "the page still waits";
+        EXPECT_EQ(page->getScrollView(), nullptr);
+        EXPECT_NE(page->getChildByName("title"), nullptr);
+        EXPECT_NE(page->getChildByName("btn_back"), nullptr);
+        EXPECT_EQ(iconRequests(), 0u);
+        page->removeFromParent();
+    }
 }
 
 TEST_F(CommendApps, BothPagesCallTheirBackCallbackFromTheKeyAndTheButton) {

@@ -1,5 +1,6 @@
 // The pages that no menu opens, each opened by name on the desktop host: the same seed gives the
-// same pictures.
+// same pictures. The rank and earn-coins scripts type into the text fields their taps opened, so
+// a tap that opens nothing fails their run.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -31,12 +32,18 @@ TEST_P(PagesHostRun, ThePageShowsTheSamePicturesForTheSameSeed) {
         ASSERT_FALSE(a.empty()) << shot << "\n" << first.output;
         EXPECT_EQ(a, support::readWholeFile(dir.path() + "b/shots/" + shot + ".png")) << shot;
     }
+    if (p.shots.size() < 2) return;
+    // The player's taps and typing must show: the run without them ends on another picture.
+    ASSERT_EQ(support::playHostScriptWithoutPlayer(p.script, "", dir.path() + "idle", {"--scene", p.scene}).status, 0);
+    const std::string last = std::string("/shots/") + p.shots.back() + ".png";
+    EXPECT_NE(support::readWholeFile(dir.path() + "a" + last), support::readWholeFile(dir.path() + "idle" + last));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Pages, PagesHostRun,
-    ::testing::Values(Page{"ComRankScene", "tests/services/host_rank.txt", {"rank_loading", "rank_rename"}},
-                      Page{"CGainCoinScene", "tests/services/host_gain_coins.txt", {"gain_tasks", "gain_referrer_box"}},
+    ::testing::Values(Page{"ComRankScene", "tests/services/host_rank.txt", {"rank_loading", "rank_rename", "rank_new_name"}},
+                      Page{"CGainCoinScene", "tests/services/host_gain_coins.txt",
+                           {"gain_tasks", "gain_referrer_box", "gain_referrer_typed"}},
                       Page{"CShareScene", "tests/services/host_page.txt", {"page"}},
                       Page{"ComWeixinScene", "tests/services/host_page.txt", {"page"}},
                       Page{"ComCashGiftScene", "tests/services/host_page.txt", {"page"}},

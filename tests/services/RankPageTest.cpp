@@ -23,6 +23,8 @@
 #include "services/CGameBaseInfo.h"
 #include "services/CNetOper.h"
 #include "shell/AppDelegate.h"
+#include "shell/AppPubLangDict.h"
+#include "shell/CShowInputInfo.h"
 #include "shell/TextFieldTTFWithCursor.h"
 #include "pages_support.h"
 
@@ -129,6 +131,41 @@ TEST_F(RankPage, WithoutMyRowTheOwnPanelStaysAsLaidOut) {
     EXPECT_EQ(items().size(), 1u);
     EXPECT_EQ(myText("lab_myName"), before);
     EXPECT_EQ(myText("lab_myRank"), "-");
+}
+
+TEST_F(RankPage, ASilentServiceGivesTheFailureTextAfterTheTimeOutAndLateRowsAreStillListed) {
+    server.SetRows({{7, 900, "ann", 1}});
+    server.Script(eScoreCmd_SearchMyPostion, support::PeerAction::Silence());
+    ASSERT_TRUE(open());
+    runQueue();  // the query waits out the client's reply time-out
+    const NetLibSettings net = GetNetLibSettings();
+    const float timeout = static_cast<float>(net.connectTimeoutMs + net.replyTimeoutMs) / 1000.f;
+    driver.advance(timeout - 0.5f);
+    auto* text = dynamic_cast<engine::Label*>(page->getChildByTag(ComRankScene::kLoadingTag));
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->getString(), Ln_Rank_Loading);
+    driver.advance(1);
+    EXPECT_TRUE(page->hasFailed());
+    EXPECT_EQ(text->getString(), ns_common::CShowInputInfo::infoText(ns_common::INPUT_INFO_FAILURE)) << "still loading after the time-out";
+    EXPECT_TRUE(items().empty());
+
+    // An answer that comes after all replaces the failure text with the list.
+    CGameBaseInfo::SendCmdForGetMyPostion(11, 0, "rank");
+    answer();
+    EXPECT_EQ(items().size(), 1u);
+    EXPECT_EQ(page->getChildByTag(ComRankScene::kLoadingTag), nullptr);
+}
+
+TEST_F(RankPage, APageOpenedBeforeTheUserIdExistsListsTheRowsOnceItComes) {
+    engine::UserDefault::getInstance()->deleteValueForKey("GameFlag");
+    CGameBaseInfo::ResetForNewRun(24);
+    server.SetNextUserId(kMe);
+    server.SetRows({{7, 900, "ann", 1}, {kMe, 700, "me", 2}});
+    ASSERT_TRUE(open());
+    EXPECT_EQ(page->getRequestResult(), -1) << "queued behind the creation of the user id";
+    answer();
+    EXPECT_EQ(items().size(), 2u);
+    EXPECT_FALSE(page->isLoading());
 }
 
 TEST_F(RankPage, ARenameIsSentAndShownAndAnEmptyNameKeepsTheDialog) {

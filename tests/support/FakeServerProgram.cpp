@@ -7,9 +7,12 @@
 
 namespace support {
 
-FakeServerProgram::FakeServerProgram(const std::vector<std::string>& args) {
+FakeServerProgram::FakeServerProgram(const std::vector<std::string>& args)
+    : FakeServerProgram("fake_game_server", args) {}
+
+FakeServerProgram::FakeServerProgram(const std::string& program, const std::vector<std::string>& args) {
     const char* dir = getenv("GAME_BINARY_DIR");
-    const std::string binary = std::string(dir ? dir : ".") + "/fake_game_server";
+    const std::string binary = std::string(dir ? dir : ".") + "/" + program;
     int fds[2];
     if (pipe(fds) != 0) return;
     m_pid = fork();

@@ -1,6 +1,7 @@
 #pragma once
-// The fake game server program (fake_game_server, built beside the tests) run as a child with
-// its standard output on a pipe; stopped and reaped when this goes.
+// A fake server program built beside the tests (fake_game_server, or another such as
+// fake_services) run as a child with its standard output on a pipe; stopped and reaped when this
+// goes.
 #include <sys/types.h>
 
 #include <cstdio>
@@ -12,6 +13,7 @@ namespace support {
 class FakeServerProgram {
 public:
     explicit FakeServerProgram(const std::vector<std::string>& args);
+    FakeServerProgram(const std::string& program, const std::vector<std::string>& args);
     ~FakeServerProgram();
     FakeServerProgram(const FakeServerProgram&) = delete;
     FakeServerProgram& operator=(const FakeServerProgram&) = delete;

@@ -71,26 +71,65 @@ HostProcessResult runHostProcess(const std::vector<std::string>& args, int timeo
     return result;
 }
 
+namespace {
+
+std::string inSourceTree(const std::string& relative) {
+    const char* source = getenv("GAME_SOURCE_DIR");
+    return std::string(source ? source : ".") + "/" + relative;
+}
+
+HostProcessResult playScriptFile(const std::string& script, const std::string& workDir,
+                                 const std::vector<std::string>& extra) {
+    std::vector<std::string> args = {"--headless", "--writable", workDir + "/writable", "--snapshot-dir",
+                                     workDir + "/shots", "--script", script};
+    args.insert(args.end(), extra.begin(), extra.end());
+    std::error_code ec;
+    std::filesystem::create_directories(workDir + "/writable", ec);
+    return runHostProcess(args);
+}
+
+}  // namespace
+
+HostProcessResult playHostScript(const std::string& scriptInSourceTree, const std::string& workDir,
+                                 const std::vector<std::string>& extra) {
+    return playScriptFile(inSourceTree(scriptInSourceTree), workDir, extra);
+}
+
 HostProcessResult playHostScript(const std::string& scriptInSourceTree, const std::string& scene, long seed,
                                  const std::string& workDir, const std::vector<std::string>& extra) {
-    const char* source = getenv("GAME_SOURCE_DIR");
-    std::vector<std::string> args = {"--headless",
-                                     "--seed",
-                                     std::to_string(seed),
-                                     "--writable",
-                                     workDir + "/writable",
-                                     "--snapshot-dir",
-                                     workDir + "/shots",
-                                     "--script",
-                                     std::string(source ? source : ".") + "/" + scriptInSourceTree};
+    std::vector<std::string> args = {"--seed", std::to_string(seed)};
     if (!scene.empty()) {
         args.push_back("--scene");
         args.push_back(scene);
     }
     args.insert(args.end(), extra.begin(), extra.end());
+    return playHostScript(scriptInSourceTree, workDir, args);
+}
+
+HostProcessResult playHostScriptWithoutPlayer(const std::string& scriptInSourceTree, const std::string& fromSnapshot,
+                                              const std::string& workDir, const std::vector<std::string>& extra) {
+    std::istringstream in(readWholeFile(inSourceTree(scriptInSourceTree)));
+    std::ostringstream out;
+    bool idle = fromSnapshot.empty();
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string word, arg;
+        words >> word;
+        if (!idle || (word != "tap" && word != "drag" && word != "key" && word != "type")) {
+            out << line << "\n";
+            if (word == "snapshot" && (words >> arg) && arg == fromSnapshot) idle = true;
+            continue;
+        }
+        std::string seconds = "0";
+        if (word == "drag")
+            for (int i = 0; i < 5; ++i) words >> seconds;
+        out << "wait " << seconds << "\n";
+    }
     std::error_code ec;
-    std::filesystem::create_directories(workDir + "/writable", ec);
-    return runHostProcess(args);
+    std::filesystem::create_directories(workDir, ec);
+    const std::string script = workDir + "/no-player.txt";
+    std::ofstream(script) << out.str();
+    return playScriptFile(script, workDir, extra);
 }
 
 bool ranWithoutJava(const HostProcessResult& result) {

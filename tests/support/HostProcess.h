@@ -18,10 +18,19 @@ std::string hostBinaryPath();
 HostProcessResult runHostProcess(const std::vector<std::string>& args, int timeoutSeconds = 120);
 
 // A script under the source tree (for example "tests/addone/host_addone.txt") played headless
-// with --seed, the writable folder workDir + "/writable" and the snapshots in workDir + "/shots";
-// with --scene when scene is not empty.
+// with the scene and seed its own "# host:" line names, the writable folder workDir + "/writable"
+// and the snapshots in workDir + "/shots".
+HostProcessResult playHostScript(const std::string& scriptInSourceTree, const std::string& workDir,
+                                 const std::vector<std::string>& extra = {});
+// The same with another --seed, and --scene when scene is not empty.
 HostProcessResult playHostScript(const std::string& scriptInSourceTree, const std::string& scene, long seed,
                                  const std::string& workDir, const std::vector<std::string>& extra = {});
+
+// The same script with the player's taps, drags, keys and typing after the snapshot named
+// fromSnapshot (all of them when empty) replaced by waits of the same length: the same run in
+// which the player does nothing, for the tests that show the player's inputs mattered.
+HostProcessResult playHostScriptWithoutPlayer(const std::string& scriptInSourceTree, const std::string& fromSnapshot,
+                                              const std::string& workDir, const std::vector<std::string>& extra = {});
 
 // True when the host ran without the Java part (the sanitizer builds).
 bool ranWithoutJava(const HostProcessResult& result);

@@ -87,7 +87,7 @@ MarioSaveFile::~MarioSaveFile() = default;
 bool MarioSaveFile::WriteData(const MarioGameArch& record) {
     std::vector<uint8_t> bytes(MARIO_SAVE_SIZE);
     MarioSaveEncode(record, bytes.data());
-    return m_file->Write(bytes.data(), MARIO_SAVE_SIZE, false);
+    return m_file->WriteSoon(bytes.data(), MARIO_SAVE_SIZE, false);
 }
 
 int MarioSaveFile::ReadData(MarioGameArch* record) {

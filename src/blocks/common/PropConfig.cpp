@@ -39,5 +39,5 @@ bool PropConfig::save() {
     std::vector<unsigned char> payload(RECORD_SIZE, 0);
     blocks::putWordLE(payload, 0, m_addCell);
     blocks::putWordLE(payload, 1, m_delCell);
-    return m_file->Write(payload.data(), RECORD_SIZE, false);
+    return m_file->WriteSoon(payload.data(), RECORD_SIZE, false);
 }

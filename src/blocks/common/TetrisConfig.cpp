@@ -52,5 +52,5 @@ bool TetrisConfig::save() {
     blocks::putWordLE(payload, 1, m_soundState);
     blocks::putWordLE(payload, 2, m_forecast);
     blocks::putWordLE(payload, 3, m_bestScore);
-    return m_file->Write(payload.data(), RECORD_SIZE, false);
+    return m_file->WriteSoon(payload.data(), RECORD_SIZE, false);
 }

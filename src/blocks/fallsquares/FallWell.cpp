@@ -297,6 +297,11 @@ void FallWell::setReserveCell(int row, int column, int colour) {
     m_reserve[row][column] = colour < 0 ? Square() : fresh(colour);
 }
 
+void FallWell::setCurrent(int column, int colour) {
+    if (column < 0 || column >= GROUP || colour < 0 || colour >= COLOURS) return;
+    m_current[column] = fresh(colour);
+}
+
 int FallWell::AddScore(int n) {
     if (n == 3) m_score += 15;
     else if (n > 3) m_score += 5 * n + 5;

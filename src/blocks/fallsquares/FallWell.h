@@ -69,6 +69,8 @@ public:
     // Puts a square of the colour into a well or reserve cell (-1: empty), for fixed wells.
     void setCell(int row, int column, int colour, int property = 0);
     void setReserveCell(int row, int column, int colour);
+    // Gives the falling row's square in the column this colour, for fixed rows.
+    void setCurrent(int column, int colour);
     // The lowest entirely empty row: the stack's height, or the reserve's row count.
     int height() const;
     int reserveRows() const;

@@ -5,6 +5,7 @@
 #include "blocks/blocks_tempdir.h"
 #include "blocks/common/PropConfig.h"
 #include "blocks/common/TetrisConfig.h"
+#include "common/CFileRD.h"
 #include "support/FileReplaceCounter.h"
 
 using blocks_test::BlocksTempDir;
@@ -29,6 +30,7 @@ TEST(TetrisConfigFile, firstStartSeesDefaultsAndWritesNothingUntilAValueChanges)
     expectTetrisDefaults(config);
     EXPECT_TRUE(config.setSoundState(1));  // its current value
     EXPECT_TRUE(config.setPlayMode(2));
+    CFileRD::FlushAll();
     EXPECT_EQ(dir.readRaw(kTetris), "") << "no record before a value changes";
 }
 
@@ -37,10 +39,12 @@ TEST(TetrisConfigFile, aChangeRewritesTheWholeSixteenByteRecord) {
     {
         TetrisConfig config(kTetris);
         EXPECT_TRUE(config.setSoundState(0));
+        CFileRD::FlushAll();  // the record goes to the file's writer
         EXPECT_EQ(dir.readRaw(kTetris), BlocksTempDir::record(BlocksTempDir::words({2, 0, 1, 0})));
         EXPECT_TRUE(config.setBestScore(1234));
         EXPECT_TRUE(config.setPlayMode(TetrisConfig::PLAY_BOTTOM));
     }
+    CFileRD::FlushAll();
     EXPECT_EQ(dir.readRaw(kTetris), BlocksTempDir::record(BlocksTempDir::words({3, 0, 1, 1234})));
     TetrisConfig again(kTetris);
     EXPECT_EQ(again.getPlayMode(), 3);
@@ -53,13 +57,16 @@ TEST(TetrisConfigFile, settingAValueToWhatItIsWritesNothing) {
     BlocksTempDir dir;
     TetrisConfig config(kTetris);
     config.setSoundState(0);
+    CFileRD::FlushAll();
     support::FileReplaceCounter writes(dir.path(), kTetris);
     ASSERT_TRUE(writes.ok());
     config.setSoundState(0);
     config.setPlayMode(TetrisConfig::PLAY_BOTH);
     config.setBestScore(0);
+    CFileRD::FlushAll();
     EXPECT_EQ(writes.count(), 0);
     config.setBestScore(10);
+    CFileRD::FlushAll();
     EXPECT_EQ(writes.count(), 1);
 }
 
@@ -116,10 +123,12 @@ TEST(PropConfigFile, countersStartAtZeroAndAChangeRewritesSixtyFourBytes) {
         EXPECT_EQ(config.getAddCell(), 0);
         EXPECT_EQ(config.getDelCell(), 0);
         EXPECT_TRUE(config.setDelCell(0));
+        CFileRD::FlushAll();
         EXPECT_EQ(dir.readRaw(kProp), "");
         EXPECT_TRUE(config.setAddCell(2));
         EXPECT_TRUE(config.setDelCell(1));
     }
+    CFileRD::FlushAll();
     EXPECT_EQ(dir.readRaw(kProp), BlocksTempDir::record(BlocksTempDir::words({2, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})));
     PropConfig again(kProp);
     EXPECT_EQ(again.getAddCell(), 2);

@@ -50,18 +50,25 @@ TEST(FallClearing, groupsOfThreeOrMoreClearAndAreScoredOncePerTheirSquares) {
         int score;
         int removed;
         int label;
+        int property = 0;  // of the bottom-left square: 1 its row, 2 its column, 3 the block
     };
+    // A group of three up the left column, a square on top of it and a row beside its foot.
+    const std::vector<std::string> specials = {"2.....", "1.....", "15....", "123454"};
     const Case cases[] = {
         {"a pair stays", {"11....", "02...."}, 0, 0, 0},
         {"an L of three: 3 x 15", {"1.....", "11...."}, 45, 3, 15},
         {"a column of four: 4 x 25", {"2.....", "2.....", "2.....", "2....."}, 100, 4, 25},
         {"two groups of three", {"3....4", "33..44"}, 90, 6, 35},
         {"diagonals do not join", {"1.....", "21...."}, 0, 0, 0},
+        {"a row special takes its row with the group", specials, 45, 8, 45, 1},
+        {"a column special takes its column with the group", specials, 45, 4, 25, 2},
+        {"a block special takes the squares around it with the group", specials, 45, 5, 30, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         FallWell well;
         fill(well, c.well);
+        if (c.property != 0) well.setCell(0, 0, c.well.back()[0] - '0', c.property);
         well.TraversalMatrix();
         EXPECT_EQ(well.getScore(), c.score);
         FallWell::StepResult r;
@@ -105,13 +112,11 @@ TEST(FallTipOver, aColumnTwoHigherThanItsLowerNeighbourSendsItsTopSquareOverLeft
 TEST(FallCycle, aDropOntoAnEmptyWellLandsInRowZeroAndEndsWithoutATipOver) {
     PUB_SeedRandom(3);
     FallWell well;
-    std::vector<int> colours;
-    for (int c = 0; c < 6; ++c) colours.push_back(well.current(c).colour);
+    // Pairs at most, so no group lands whatever the seed deals.
+    const std::vector<int> colours = {0, 0, 1, 1, 2, 2};
+    for (int c = 0; c < 6; ++c) well.setCurrent(c, colours[c]);
     std::vector<int> next;
     for (int c = 0; c < 6; ++c) next.push_back(well.next(c).colour);
-    // Make sure no three of a colour stand side by side.
-    for (int c = 2; c < 6; ++c)
-        if (colours[c] == colours[c - 1] && colours[c] == colours[c - 2]) GTEST_SKIP() << "the seed deals a group";
     ASSERT_TRUE(well.drop());
     EXPECT_FALSE(well.drop()) << "no second drop while the row lands";
     std::vector<FallWell::StepKind> kinds;

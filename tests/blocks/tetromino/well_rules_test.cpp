@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "tetris_support.h"
 
 using tetris_test::dropAt;
@@ -57,17 +60,24 @@ TEST(TetrisScript, aScriptedGameEndsWithTheWellScoreLinesAndLevelItPlayed) {
 
 TEST(TetrisClears, eachNumberOfRowsClearedAtOnceScoresItsPoints) {
     struct Case {
+        const char* row;  // every one of the rows; an upright bar of four drops into column 0
         int rows;
+        int lines;
         int points;
-    } cases[] = {{1, 20}, {2, 50}, {3, 90}, {4, 140}};
+    } cases[] = {
+        {".111111111", 1, 1, 20},
+        {".111111111", 2, 2, 50},
+        {".111111111", 3, 3, 90},
+        {".111111111", 4, 4, 140},
+        {".11111111.", 4, 0, 0},  // still open in the last column: no row is full
+    };
     for (const Case& c : cases) {
-        // Full rows with a gap in column 0 that an upright bar of four fills from row 0.
-        std::vector<std::string> well_rows(c.rows, ".111111111");
+        SCOPED_TRACE(std::string(c.row) + " x " + std::to_string(c.rows));
         TetrisWell well;
-        resumeFrom(well, recordOf(well_rows, 0, 19, {"3", "3", "3", "3"}));
+        resumeFrom(well, recordOf(std::vector<std::string>(c.rows, c.row), 0, 19, {"3", "3", "3", "3"}));
         ASSERT_TRUE(dropAt(well, 0));
-        EXPECT_EQ(well.getLines(), c.rows);
-        EXPECT_EQ(well.getScore(), c.points) << c.rows << " rows";
+        EXPECT_EQ(well.getLines(), c.lines);
+        EXPECT_EQ(well.getScore(), c.points);
     }
 }
 
