@@ -1,8 +1,9 @@
 #pragma once
 // A skeletal-animation node made from an armature name that a loaded armature file knows
 // (ArmatureDataManager). Without data it is still made (logged once per name), so a screen
-// whose animation files are not there yet runs. It draws a labelled placeholder box of the
-// size the file states, and its animation player records what it is asked.
+// whose animation files are not there yet runs. It shows the current frame of its animation
+// (ArmatureAnimation steps the frames on the frame clock), or a labelled placeholder box of the
+// size the file states when the animation has no frames or none of them is loaded.
 #include <string>
 #include <vector>
 
@@ -27,7 +28,11 @@ public:
     bool hasData() const { return m_hasData; }
     const std::vector<ArmatureAnimationData>& getAnimationData() const { return m_animations; }
 
+    void onEnter() override;
+    void update(float dt) override;
     void draw(Renderer* renderer, const AffineTransform& nodeToWorld) override;
+    // The sprite frame shown now: null when none (the placeholder is drawn).
+    const std::string* currentFrameName() const;
     // armature="name" playing="animation" | stopped
     std::string describe() const override;
 

@@ -24,6 +24,27 @@ void ArmatureAnimation::start(const std::string& name, int index, int loop, bool
     m_loop = loop < 0 ? ownLoop : loop > 0;
     m_playing = true;
     m_paused = false;
+    m_time = 0.f;
+    m_frameIndex = 0;
+}
+
+void ArmatureAnimation::advance(float dt) {
+    if (!m_playing || m_paused || m_currentIndex < 0 || !m_armature) return;
+    const std::vector<ArmatureAnimationData>& data = m_armature->getAnimationData();
+    if (static_cast<size_t>(m_currentIndex) >= data.size()) return;
+    const ArmatureAnimationData& a = data[static_cast<size_t>(m_currentIndex)];
+    if (a.frames.empty()) return;
+    m_time += dt * m_speedScale;
+    const long frame = static_cast<long>(m_time * a.frameRate);
+    const long count = static_cast<long>(a.frames.size());
+    if (m_loop) {
+        m_frameIndex = static_cast<int>(frame % count);
+    } else if (frame >= count) {
+        m_frameIndex = static_cast<int>(count - 1);
+        m_playing = false;
+    } else {
+        m_frameIndex = static_cast<int>(frame);
+    }
 }
 
 void ArmatureAnimation::play(const std::string& animationName, int durationTo, int loop) {

@@ -1,5 +1,7 @@
 #pragma once
-// The animation player of an Armature. It records what it is asked; nothing moves.
+// The animation player of an Armature. It records what it is asked and, for an animation with
+// frames, steps through them on the armature's frame clock (a once-only animation stops on its
+// last frame).
 // `loop`: -1 takes the animation's own setting (from the armature file; true when unknown),
 // 0 plays once, a positive value loops. `durationTo` (the blend from the previous pose) is only
 // recorded. For an armature whose file was loaded, an unknown name or an index out of range
@@ -34,6 +36,10 @@ public:
     int getCurrentMovementIndex() const { return m_currentIndex; }
     // The animations the armature file lists.
     size_t getMovementCount() const;
+    // The frame of the current animation to show (0 without frames).
+    int getCurrentFrameIndex() const { return m_frameIndex; }
+    // Moves the frame clock on; the armature calls it every frame.
+    void advance(float dt);
     void setSpeedScale(float scale) { m_speedScale = scale; }
     float getSpeedScale() const { return m_speedScale; }
 
@@ -51,6 +57,8 @@ private:
     std::string m_current;
     int m_currentIndex = -1;
     float m_speedScale = 1.f;
+    float m_time = 0.f;
+    int m_frameIndex = 0;
     std::vector<std::string> m_records;
 };
 

@@ -14,6 +14,8 @@ namespace {
 // More than any real armature holds; a damaged file must not make us allocate wildly.
 constexpr size_t kMaxAnimations = 1000;
 constexpr size_t kMaxArmatures = 1000;
+constexpr size_t kMaxFrames = 1000;
+constexpr double kMaxFrameRate = 240;
 
 bool readSize(const rapidjson::Value& v, Size* out) {
     if (!v.IsArray() || v.Size() != 2 || !v[0].IsNumber() || !v[1].IsNumber()) return false;
@@ -44,6 +46,21 @@ bool readArmature(const rapidjson::Value& v, const std::string& file, ArmatureDa
         if (loop != a.MemberEnd()) {
             if (!loop->value.IsBool()) return false;
             data.loop = loop->value.GetBool();
+        }
+        auto rate = a.FindMember("frameRate");
+        if (rate != a.MemberEnd()) {
+            if (!rate->value.IsNumber()) return false;
+            double r = rate->value.GetDouble();
+            if (!std::isfinite(r) || r <= 0 || r > kMaxFrameRate) return false;
+            data.frameRate = static_cast<float>(r);
+        }
+        auto frames = a.FindMember("frames");
+        if (frames != a.MemberEnd()) {
+            if (!frames->value.IsArray() || frames->value.Size() > kMaxFrames) return false;
+            for (const rapidjson::Value& f : frames->value.GetArray()) {
+                if (!f.IsString()) return false;
+                data.frames.push_back(f.GetString());
+            }
         }
         out->animations.push_back(data);
     }

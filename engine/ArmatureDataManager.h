@@ -2,10 +2,13 @@
 // The skeletal animations known by name. An armature file (the ".ExportJson" beside the atlas
 // picture and plist) is, in our own format:
 //   { "armatures": [ { "name": "box", "size": [120, 96],
-//                      "animations": [ { "name": "open", "loop": false }, { "name": "idle" } ] } ] }
-// "size" is optional (the placeholder box drawn for the armature), "loop" defaults to true;
-// unknown keys are ignored. The bones are not modelled: an armature records what it is asked
-// to play.
+//                      "animations": [ { "name": "open", "loop": false, "frameRate": 12,
+//                                        "frames": ["box_0.png", "box_1.png"] },
+//                                      { "name": "idle" } ] } ] }
+// "size" is optional (the box the armature takes), "loop" defaults to true. An animation's
+// "frames" are sprite-frame names of the atlas loaded with the file, shown in turn at "frameRate"
+// frames a second (12 when not given); without frames the armature is drawn as a labelled
+// placeholder box. Unknown keys are ignored. The bones are not modelled.
 #include <map>
 #include <string>
 #include <vector>
@@ -17,6 +20,8 @@ namespace engine {
 struct ArmatureAnimationData {
     std::string name;
     bool loop = true;
+    float frameRate = 12.f;
+    std::vector<std::string> frames;
 };
 
 struct ArmatureData {

@@ -1,7 +1,10 @@
 #pragma once
-// The engine's audio: background music and sound effects. No sound device is used; every call is
-// recorded (see calls()) and the state it implies is kept, so tests can read what would be heard.
-// Safe for any thread.
+// The engine's audio: background music and sound effects. Every call is recorded (see calls()) and
+// the state it implies is kept, so tests can read what would be heard. Until openDevice() nothing
+// is played (headless runs and most tests); once it is open, effects are mixed and music is played
+// through SDL2's audio, decoded by SDL2_mixer from the files found through the search paths, and
+// each sound that starts logs "AudioEngine: playing \"FILE\"". A sound file that is missing or
+// does not decode logs one line (once per file) and plays nothing. Safe for any thread.
 #include <string>
 #include <vector>
 
@@ -50,8 +53,25 @@ public:
     };
     std::vector<Effect> activeEffects() const;
     std::string backgroundMusicFile() const;  // "" when none is playing or paused
-    // Back to the first state: nothing playing, full volumes, an empty record.
+    // Back to the first state: nothing playing, full volumes, an empty record. The device stays
+    // as it is.
     void reset();
+
+    // Opens the sound device (SDL's audio subsystem and the mixer); false, with the reason in
+    // *error, when there is none. Closing stops every sound and frees what was decoded.
+    bool openDevice(std::string* error = nullptr);
+    void closeDevice();
+    bool isDeviceOpen() const;
+    // What the mixer is doing (all zero while the device is closed).
+    struct DeviceState {
+        int effectsPlaying = 0;  // channels sounding, paused ones not counted
+        int effectsPaused = 0;
+        bool musicPlaying = false;  // playing and not paused
+        bool musicPaused = false;
+        float effectsVolume = 0.f;  // the mixer's channel volume, 0..1
+        float musicVolume = 0.f;
+    };
+    DeviceState deviceState() const;
 
 private:
     AudioEngine() = default;

@@ -1,9 +1,15 @@
 #pragma once
-// Particle systems loaded from plist files. The parameters are kept (and readable); emission is
-// not simulated, but the system's life is: it is active from the start for its duration (for
-// ever when the duration is -1), and one set to remove itself on finish leaves its parent once
-// the last particle it could have emitted has died.
+// Particle systems loaded from plist files. Every key of the file is kept (and readable), and the
+// particles are simulated frame by frame: emitted at the emission rate while the system is active
+// (for its duration, for ever when the duration is -1), living their life, moved by speed, gravity
+// and radial and tangential acceleration (gravity mode) or turning round the source (radius mode),
+// their colour and size going from the start to the end values. They are drawn as textured points
+// (the file's picture, tinted) or, without a picture, as round ones. A system set to remove itself
+// on finish leaves its parent once its last particle has died. The random draws come from a
+// generator of the system's own with a fixed seed, so a run is the same every time.
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/Node.h"
 #include "engine/Plist.h"
@@ -65,7 +71,13 @@ public:
     const BlendFunc& getBlendFunc() const { return m_blendFunc; }
     void setBlendFunc(const BlendFunc& blendFunc) { m_blendFunc = blendFunc; }
 
+    float getSpeedVar() const { return m_speedVar; }
+    float getAngleVar() const { return m_angleVar; }
+    float getStartSizeVar() const { return m_startSizeVar; }
+
     bool isActive() const { return m_active; }
+    // Particles alive now.
+    int getParticleCount() const { return static_cast<int>(m_particles.size()); }
     void stopSystem();
     void resetSystem();
     void setAutoRemoveOnFinish(bool remove) { m_autoRemoveOnFinish = remove; }
@@ -74,6 +86,7 @@ public:
 
     void onEnter() override;
     void update(float dt) override;
+    void draw(Renderer* renderer, const AffineTransform& nodeToWorld) override;
     // file=PLIST [active|stopped]
     std::string describe() const override;
 
@@ -95,7 +108,32 @@ protected:
     bool m_active = true;
     bool m_autoRemoveOnFinish = false;
     float m_elapsed = 0.f;
-    float m_sinceStop = -1.f;  // time since emission ended; -1 while emitting
+
+private:
+    struct Particle {
+        Vec2 pos;         // from the emission origin, in the node's space
+        Vec2 startWorld;  // the emission origin in the world at birth (free particles stay there)
+        Color4F color, deltaColor;
+        float size = 0.f, deltaSize = 0.f;
+        float timeToLive = 0.f;
+        Vec2 dir;  // gravity mode: velocity
+        float radialAccel = 0.f, tangentialAccel = 0.f;
+        float angle = 0.f, degreesPerSecond = 0.f, radius = 0.f, deltaRadius = 0.f;  // radius mode
+    };
+    void addParticle();
+    float random11();  // uniform in [-1, 1]
+
+    // The rest of what the file says, with its variances.
+    float m_speedVar = 0.f, m_angleVar = 0.f;
+    float m_radialAccel = 0.f, m_radialAccelVar = 0.f, m_tangentialAccel = 0.f, m_tangentialAccelVar = 0.f;
+    float m_startRadius = 0.f, m_startRadiusVar = 0.f, m_endRadius = 0.f, m_endRadiusVar = 0.f;
+    float m_rotatePerSecond = 0.f, m_rotatePerSecondVar = 0.f;
+    float m_startSizeVar = 0.f, m_endSizeVar = 0.f;
+    Color4F m_startColorVar = Color4F(0, 0, 0, 0), m_endColorVar = Color4F(0, 0, 0, 0);
+
+    std::vector<Particle> m_particles;
+    float m_emitCounter = 0.f;
+    uint32_t m_random = 1;
 };
 
 // The quad-drawn kind the games create; here the same as its base.

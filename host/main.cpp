@@ -26,6 +26,7 @@
 #include "common/PUB_Random.h"
 #include "common/PUB_Time.h"
 #include "engine/Application.h"
+#include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Renderer.h"
@@ -279,6 +280,17 @@ int main(int argc, char** argv) {
     director->setOpenGLView(engine::GLView::createWithRect(
         "Casual games", engine::Rect(0, 0, static_cast<float>(frameW), static_cast<float>(frameH))));
     if (window) hostLog("window opened, %dx%d", frameW, frameH);
+    // Sound plays in the window only; a headless run records what it was asked and plays nothing.
+    struct SoundDevice {
+        ~SoundDevice() { engine::AudioEngine::getInstance()->closeDevice(); }
+    } soundDevice;
+    if (window) {
+        std::string soundError;
+        if (engine::AudioEngine::getInstance()->openDevice(&soundError))
+            hostLog("sound device opened");
+        else
+            hostLog("no sound (%s)", soundError.c_str());
+    }
 
     if (launchApp(o.gallery) != 0) {
         hostLog("the app did not launch");

@@ -9,6 +9,7 @@
 #include "engine/ui/Helper.h"
 #include "engine/ui/ImageView.h"
 #include "hexcover/ChoosePassScene.h"
+#include "hexcover/QorvexAnimations.h"
 #include "hexcover/QorvexGameLayer.h"
 #include "hexcover/QorvexKeys.h"
 #include "hexcover/QorvexLevelPack.h"
@@ -42,6 +43,8 @@ void ChooseLevelLayer::initUI() {
     engine::Sprite* background = engine::Sprite::create("homeLayer/bac.jpg");
     background->setPosition(engine::Vec2(visible.width / 2, visible.height / 2));
     addChild(background, 0);
+    showAnimation(0);
+    scheduleOnce([this](float dt) { showAnimation(dt); }, 6.f, "qorvex_show_animation");
     m_layout = engine::ui::GUIReader::getInstance()->widgetFromJsonFile("chooseLevelLayer/chooseLevelsLayer_1.json");
     if (!m_layout) return;
     m_layout->setName("layer_widget");
@@ -54,7 +57,7 @@ void ChooseLevelLayer::initUI() {
         if (store()->getBoolForKey(PUB_strformat(qorvex::kPassNewFormat, level + 1).c_str(), false)) createNewImg(level);
 }
 
-void ChooseLevelLayer::showAnimation(float) {}
+void ChooseLevelLayer::showAnimation(float) { QorvexAddBackgroundAnimation(this); }
 
 void ChooseLevelLayer::createNewImg(int level) {
     if (!m_layout) return;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/PUB_String.h"
+#include "engine/Armature.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/LabelAtlas.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "hexcover/ChooseLevelScene.h"
 #include "hexcover/CommonPopupQorvex.h"
+#include "hexcover/QorvexAnimations.h"
 #include "hexcover/QorvexGameLayer.h"
 #include "hexcover/QorvexGameScene.h"
 #include "hexcover/QorvexKeys.h"
@@ -66,7 +68,7 @@ bool ChoosePassLayer::init() {
 
 engine::Node* ChoosePassLayer::page(int p) const { return getChildByName(PUB_strformat("pass_page_%d", p)); }
 
-void ChoosePassLayer::showAnimation(float) {}
+void ChoosePassLayer::showAnimation(float) { QorvexAddBackgroundAnimation(this); }
 
 void ChoosePassLayer::initUI() {
     const engine::Size visible = visibleSize();
@@ -75,6 +77,8 @@ void ChoosePassLayer::initUI() {
     engine::Sprite* background = engine::Sprite::create("homeLayer/bac.jpg");
     background->setPosition(engine::Vec2(visible.width / 2, visible.height / 2));
     addChild(background, 0);
+    showAnimation(0);
+    scheduleOnce([this](float dt) { showAnimation(dt); }, 6.f, "qorvex_show_animation");
     engine::Sprite* title = engine::Sprite::create(g_sImgTitle[m_level >= 0 && m_level < 4 ? m_level : 0]);
     title->setPosition(engine::Vec2(0.5f * visible.width, 0.935f * visible.height));
     addChild(title, 2);
@@ -120,11 +124,11 @@ void ChoosePassLayer::initUI() {
                     const bool opened =
                         store()->getBoolForKey(PUB_strformat(qorvex::kOpenBoxFormat, m_level + 1, k).c_str(), false);
                     if (box && !opened) {
-                        engine::Sprite* closed = engine::Sprite::create("popupLayer/box.png");
-                        closed->setName(PUB_strformat("pass_box_%d", k));
-                        closed->setScale(0.6f);
-                        closed->setPosition(at);
-                        pageNode->addChild(closed, 3);
+                        if (engine::Armature* closed = QorvexCreateBoxAnimation()) {
+                            closed->setName(PUB_strformat("pass_box_%d", k));
+                            closed->setPosition(at);
+                            pageNode->addChild(closed, 3);
+                        }
                     } else {
                         showMinTime(store()->getIntegerForKey(
                                         PUB_strformat(qorvex::kMinPassTimeFormat, m_level + 1, k).c_str(), 0),

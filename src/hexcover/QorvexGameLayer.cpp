@@ -10,9 +10,6 @@
 #include "common/Stat.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
-#include "engine/Armature.h"
-#include "engine/ArmatureAnimation.h"
-#include "engine/ArmatureDataManager.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
@@ -27,6 +24,7 @@
 #include "hexcover/ChooseLevelScene.h"
 #include "hexcover/ChoosePassScene.h"
 #include "hexcover/CommonPopupQorvex.h"
+#include "hexcover/QorvexAnimations.h"
 #include "hexcover/QorvexGameScene.h"
 #include "hexcover/QorvexKeys.h"
 #include "hexcover/QorvexMapReader.h"
@@ -53,7 +51,6 @@ const char* const kHintCounterName = "game_scene_pass_num";
 const char* const kReturnLayer = "returnLayer";
 const char* const kResetLayer = "resetLayer";
 const char* const kGameOverLayer = "gameOverLayer";
-const char* const kBackAnimation = "liubianxing beijing donghua";
 constexpr int kPopupZ = 20;
 constexpr int kPreviewOpacity = 125;
 // Side anchors in the order of g_sMapBoard, and the neighbour on each side.
@@ -76,19 +73,6 @@ int tagOf(engine::Ref* sender) {
     return node ? node->getTag() : -1;
 }
 
-void addBackgroundAnimation(engine::Node* parent) {
-    const std::string config = std::string("homeLayer/bacAnimation/") + kBackAnimation + ".ExportJson";
-    if (!engine::FileUtils::getInstance()->isFileExist(config)) return;
-    engine::ArmatureDataManager::getInstance()->addArmatureFileInfo(
-        std::string("homeLayer/bacAnimation/") + kBackAnimation + "0.png",
-        std::string("homeLayer/bacAnimation/") + kBackAnimation + "0.plist", config);
-    engine::Armature* armature = engine::Armature::create(kBackAnimation);
-    if (!armature) return;
-    const engine::Size visible = visibleSize();
-    armature->setPosition(engine::Vec2(visible.width / 2, visible.height / 2));
-    armature->getAnimation()->playWithIndex(0);
-    parent->addChild(armature, 1);
-}
 }  // namespace
 
 QorvexGameLayer::QorvexGameLayer() : m_bannerOffset(QuenzilAd::getAdBannerOffset("qorvex_free")) {}
@@ -179,7 +163,7 @@ void QorvexGameLayer::initUI() {
     }
 }
 
-void QorvexGameLayer::showAnimation(float) { addBackgroundAnimation(this); }
+void QorvexGameLayer::showAnimation(float) { QorvexAddBackgroundAnimation(this); }
 
 void QorvexGameLayer::titleUI() {
     const engine::Size visible = visibleSize();

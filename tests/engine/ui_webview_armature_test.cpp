@@ -1,5 +1,6 @@
 // The web view stand-in (the JavaScript-interface scheme, the load callbacks, the frame) and the
-// skeletal-animation node (made from an armature file, playing by index or by name).
+// skeletal-animation node (made from an armature file, playing by index or by name, showing its frames).
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,7 +10,9 @@
 #include "engine/ArmatureAnimation.h"
 #include "engine/ArmatureDataManager.h"
 #include "engine/FileUtils.h"
+#include "engine/Image.h"
 #include "engine/Log.h"
+#include "engine/Snapshot.h"
 #include "engine/ui/WebView.h"
 #include "ui_support.h"
 
@@ -167,6 +170,11 @@ TEST_F(ArmatureTest, MissingOrBrokenArmatureFileIsRefusedWithALogLine) {
         {"no list", R"({"armature": {}})"},
         {"a nameless armature", R"({"armatures": [{"animations": []}]})"},
         {"a size out of range", R"({"armatures": [{"name": "x", "size": [1e9, 2]}]})"},
+        {"frames that are no list", R"({"armatures": [{"name": "x", "animations": [{"name": "a", "frames": "f.png"}]}]})"},
+        {"a frame that is no name", R"({"armatures": [{"name": "x", "animations": [{"name": "a", "frames": [3]}]}]})"},
+        {"a frame rate of nothing", R"({"armatures": [{"name": "x", "animations": [{"name": "a", "frameRate": 0}]}]})"},
+        {"a frame rate out of range",
+         R"({"armatures": [{"name": "x", "animations": [{"name": "a", "frameRate": 1e9}]}]})"},
     };
     for (const Case& c : cases) {
         Log::clear();
@@ -176,6 +184,61 @@ TEST_F(ArmatureTest, MissingOrBrokenArmatureFileIsRefusedWithALogLine) {
         EXPECT_EQ(Log::lines().size(), 1u) << c.what;
         EXPECT_EQ(ArmatureDataManager::getInstance()->getArmatureData("x"), nullptr) << c.what;
     }
+}
+
+// Two 10 x 10 frames side by side in one atlas: red, then green.
+void writeTwoFrameAtlas(const std::string& folder) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 20, 10);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 1, 0, 0);
+    cairo_rectangle(cr, 0, 0, 10, 10);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, 0, 1, 0);
+    cairo_rectangle(cr, 10, 0, 10, 10);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    ASSERT_EQ(cairo_surface_write_to_png(surface, (folder + "blink0.png").c_str()), CAIRO_STATUS_SUCCESS);
+    cairo_surface_destroy(surface);
+    std::string plist = "<plist version=\"1.0\"><dict><key>frames</key><dict>";
+    for (int k = 0; k < 2; ++k)
+        plist += "<key>f" + std::to_string(k) + ".png</key><dict><key>frame</key><string>{{" + std::to_string(10 * k) +
+                 ",0},{10,10}}</string><key>offset</key><string>{0,0}</string><key>rotated</key><false/>"
+                 "<key>sourceSize</key><string>{10,10}</string></dict>";
+    plist += "</dict><key>metadata</key><dict><key>format</key><integer>2</integer></dict></dict></plist>";
+    ASSERT_TRUE(FileUtils::getInstance()->writeStringToFile(plist, folder + "blink0.plist"));
+}
+
+TEST_F(ArmatureTest, FramesOfAnAnimationStepOnTheFrameClockAndAreShown) {
+    writeTwoFrameAtlas(folder);
+    write("blink.ExportJson", R"({"armatures": [{"name": "blink", "size": [10, 10], "animations": [
+        {"name": "loop", "frameRate": 10, "frames": ["f0.png", "f1.png"]},
+        {"name": "once", "loop": false, "frameRate": 10, "frames": ["f0.png", "f1.png"]}]}]})");
+    ASSERT_TRUE(ArmatureDataManager::getInstance()->addArmatureFileInfo("blink0.png", "blink0.plist", "blink.ExportJson"));
+    Armature* blink = Armature::create("blink");
+    ASSERT_NE(blink, nullptr);
+    blink->setPosition(Vec2(50, 50));
+    scene()->addChild(blink);
+    // The colour under the armature's centre (y up), as 0xRRGGBB.
+    auto shown = [] {
+        RefPtr<Image> image(captureSnapshot());
+        return image->getPixelRGBA(50, image->getHeight() - 1 - 50) >> 8;
+    };
+    blink->getAnimation()->playWithIndex(0);
+    driver.step(1);
+    EXPECT_EQ(shown(), 0xFF0000u);
+    driver.advance(0.1f);
+    EXPECT_EQ(shown(), 0x00FF00u);
+    driver.advance(0.1f);
+    EXPECT_EQ(shown(), 0xFF0000u) << "a looping animation starts over";
+    blink->getAnimation()->play("once");
+    driver.advance(0.35f);
+    EXPECT_FALSE(blink->getAnimation()->isPlaying()) << "a once-only animation ends";
+    EXPECT_EQ(blink->getAnimation()->getCurrentFrameIndex(), 1);
+    EXPECT_EQ(shown(), 0x00FF00u) << "and stays on its last frame";
+    blink->getAnimation()->playWithIndex(0);
+    blink->getAnimation()->pause();
+    driver.advance(0.15f);
+    EXPECT_EQ(blink->getAnimation()->getCurrentFrameIndex(), 0) << "a paused animation keeps its frame";
 }
 
 }  // namespace

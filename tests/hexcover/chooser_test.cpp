@@ -2,12 +2,21 @@
 // stored page kept inside the pages, and level packs that count only once their maps are there.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "common/PUB_String.h"
+#include "engine/Armature.h"
+#include "engine/ArmatureAnimation.h"
 #include "engine/FileUtils.h"
+#include "engine/LabelAtlas.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteFrameCache.h"
 #include "engine/UserDefault.h"
 #include "engine/testing/TestDriver.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/Widget.h"
+#include "hexcover/ChooseLevelLayer.h"
 #include "hexcover/ChooseLevelScene.h"
 #include "hexcover/ChoosePassLayer.h"
 #include "hexcover/ChoosePassScene.h"
@@ -170,6 +179,95 @@ TEST_F(HexcoverChooser, APackCountsOnlyOnceItsMapsAreInstalledAndMissingMapsFall
     ChoosePassLayer* layer = openPasses(1);
     EXPECT_EQ(layer->pageCount(), 4);
     EXPECT_FALSE(passButton(layer, 79)->isTouchEnabled()) << "new passes start locked";
+}
+
+std::vector<engine::Armature*> armaturesIn(engine::Node* node, const std::string& name) {
+    std::vector<engine::Armature*> out;
+    std::function<void(engine::Node*)> walk = [&](engine::Node* n) {
+        auto* a = dynamic_cast<engine::Armature*>(n);
+        if (a && a->getArmatureName() == name) out.push_back(a);
+        for (engine::Node* child : n->getChildren()) walk(child);
+    };
+    walk(node);
+    return out;
+}
+
+// Both choosers run the background ripple at once and a second one 6 s later, each stepping
+// through the packaged frames.
+TEST_F(HexcoverChooser, BothChoosersRunTheBackgroundAnimationAndASecondOneAfterSixSeconds) {
+    struct Case {
+        const char* chooser;
+        std::function<engine::Scene*()> open;
+    } cases[] = {{"level chooser", [] { return ChooseLevelScene::create(); }},
+                 {"pass chooser", [] { return ChoosePassScene::create(); }}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chooser);
+        driver.runScene(c.open());
+        driver.step(1);
+        std::vector<engine::Armature*> ripples = armaturesIn(driver.runningScene(), "liubianxing beijing donghua");
+        ASSERT_EQ(ripples.size(), 1u);
+        engine::Armature* first = ripples[0];
+        ASSERT_TRUE(first->hasData()) << "the armature file is packaged";
+        EXPECT_TRUE(first->getAnimation()->isPlaying());
+        EXPECT_EQ(first->getAnimation()->getCurrentMovementIndex(), 0);
+        EXPECT_EQ(first->getLocalZOrder(), 1);
+        const std::string* before = first->currentFrameName();
+        ASSERT_NE(before, nullptr);
+        const std::string shownFirst = *before;
+        driver.advance(0.5f);
+        ASSERT_NE(first->currentFrameName(), nullptr);
+        EXPECT_NE(*first->currentFrameName(), shownFirst) << "the frames do not move on";
+        EXPECT_NE(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(*first->currentFrameName()), nullptr)
+            << "the atlas has the frame";
+        driver.advance(5.f);
+        EXPECT_EQ(armaturesIn(driver.runningScene(), "liubianxing beijing donghua").size(), 1u) << "not before 6 s";
+        driver.advance(0.6f);
+        EXPECT_EQ(armaturesIn(driver.runningScene(), "liubianxing beijing donghua").size(), 2u);
+    }
+}
+
+TEST_F(HexcoverChooser, AWonUnopenedBoxPassPlaysTheBoxAnimation) {
+    store()->setIntegerForKey("now_challenge_pass_0", 9);
+    store()->setBoolForKey("qorvex_is_open_box_1_8", true);
+    ChoosePassLayer* layer = openPasses(0);
+    std::vector<engine::Armature*> boxes = armaturesIn(layer, "liubianxing baoxiang");
+    ASSERT_EQ(boxes.size(), 1u) << "pass 4's box; pass 8's is open";
+    engine::Armature* box = boxes[0];
+    EXPECT_EQ(box->getName(), "pass_box_4");
+    EXPECT_EQ(box->getPosition(), engine::Vec2(QorvexPassRules::passX(3), QorvexPassRules::passY(3)));
+    EXPECT_EQ(box->getLocalZOrder(), 3);
+    EXPECT_TRUE(box->getAnimation()->isPlaying());
+    const int frame = box->getAnimation()->getCurrentFrameIndex();
+    driver.advance(0.4f);
+    EXPECT_NE(box->getAnimation()->getCurrentFrameIndex(), frame);
+}
+
+// The hint-award pop-up reads "get_hint_offset" from the packaged qorvexContent.xml of the
+// language and moves the hint picture and its count right by it.
+TEST_F(HexcoverChooser, TheHintAwardTakesItsOffsetFromThePackagedTextTable) {
+    for (const char* language : {"zh", "en"}) {
+        SCOPED_TRACE(language);
+        files()->setSearchPaths(AppDelegate::searchPaths(language));
+        driver.runScene(engine::Scene::create());
+        CommonPopupQorvex* popup = CommonPopupQorvex::createHintAward(2, false, nullptr);
+        ASSERT_NE(popup, nullptr);
+        driver.runningScene()->addChild(popup, 20);
+        engine::Node* message = popup->child("Image_message");
+        ASSERT_NE(message, nullptr);
+        engine::Node* hint = nullptr;
+        engine::Node* count = nullptr;
+        for (engine::Node* n : message->getParent()->getChildren()) {
+            if (auto* sprite = dynamic_cast<engine::Sprite*>(n))
+                if (sprite->getPictureName() == "gameLayer/hint.png") hint = n;
+            if (auto* label = dynamic_cast<engine::LabelAtlas*>(n))
+                if (label->getString() == ":2") count = n;
+        }
+        ASSERT_NE(hint, nullptr);
+        EXPECT_EQ(hint->getPosition(), message->getPosition() + engine::Vec2(140 + 60, 0));
+        ASSERT_NE(count, nullptr);
+        EXPECT_EQ(count->getPosition(), hint->getPosition() + engine::Vec2(76, 0));
+        store()->setBoolForKey(qorvex::kHasPopup, false);
+    }
 }
 
 }  // namespace
