@@ -57,6 +57,17 @@ JavaVM* CVykJniHelper::_psJavaVM = nullptr;
 jobject CVykJniHelper::classloader = nullptr;
 jmethodID CVykJniHelper::loadclassMethod_methodID = nullptr;
 
+namespace {
+// Workers look classes up while the main thread may hand over a new loader: each use takes its
+// own local reference under the lock, so the old loader's global reference can go at once.
+std::mutex g_loaderLock;
+}  // namespace
+
+jobject CVykJniHelper::loaderRef(JNIEnv* env) {
+    std::lock_guard<std::mutex> guard(g_loaderLock);
+    return classloader ? env->NewLocalRef(classloader) : nullptr;
+}
+
 void CVykJniHelper::setJavaVM(JavaVM* javaVM) {
     VYK_LOGD("CVykJniHelper::setJavaVM(%p), pthread_self() = %ld", static_cast<void*>(javaVM),
              static_cast<long>(pthread_self()));
@@ -126,10 +137,15 @@ bool CVykJniHelper::setClassLoaderFrom(jobject context) {
     jobject global = env->NewGlobalRef(loader);
     env->DeleteLocalRef(loader);
     if (!global) return false;
-    if (classloader) env->DeleteGlobalRef(classloader);
+    jobject before = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(g_loaderLock);
+        before = classloader;
+        classloader = global;
+        loadclassMethod_methodID = loadClass.methodID;
+    }
+    if (before) env->DeleteGlobalRef(before);
     forgetKnownMethods(env);
-    classloader = global;
-    loadclassMethod_methodID = loadClass.methodID;
     return true;
 }
 
@@ -137,14 +153,20 @@ jclass CVykJniHelper::_VykGetClassID(const char* className) {
     if (!className) return nullptr;
     JNIEnv* env = getEnv();
     if (!env) return nullptr;
-    if (!classloader || !loadclassMethod_methodID) {
+    jobject loader = loaderRef(env);
+    if (!loader || !loadclassMethod_methodID) {
         VYK_LOGE("Classloader failed to find class of %s", className);
+        if (loader) env->DeleteLocalRef(loader);
         return nullptr;
     }
     jstring name = engine::JniHelper::newString(env, className);
-    if (!name) return nullptr;
-    auto cls = static_cast<jclass>(env->CallObjectMethod(classloader, loadclassMethod_methodID, name));
+    if (!name) {
+        env->DeleteLocalRef(loader);
+        return nullptr;
+    }
+    auto cls = static_cast<jclass>(env->CallObjectMethod(loader, loadclassMethod_methodID, name));
     env->DeleteLocalRef(name);
+    env->DeleteLocalRef(loader);
     if (env->ExceptionCheck() || !cls) {
         VYK_LOGE("Classloader failed to find class of %s", className);
         env->ExceptionClear();
@@ -216,7 +238,9 @@ bool CVykJniHelper::getStaticMethodInfo(VykJniMethodInfo_& methodinfo, const cha
 
 bool CVykJniHelper::prepareClass(const char* className) {
     JNIEnv* env = getEnv();
-    if (!env || !className || !classloader) return false;
+    if (!env || !className) return false;
+    jobject loader = loaderRef(env);
+    if (!loader) return false;
     // Class.forName with initialising: loading, verifying and the static initialiser, once.
     jclass classClass = env->FindClass("java/lang/Class");
     jmethodID forName = classClass ? env->GetStaticMethodID(classClass, "forName",
@@ -225,19 +249,21 @@ bool CVykJniHelper::prepareClass(const char* className) {
     if (!forName) {
         env->ExceptionClear();
         if (classClass) env->DeleteLocalRef(classClass);
+        env->DeleteLocalRef(loader);
         return false;
     }
     std::string dotted(className);
     for (char& c : dotted)
         if (c == '/') c = '.';
     jstring name = engine::JniHelper::newString(env, dotted.c_str());
-    jobject cls = name ? env->CallStaticObjectMethod(classClass, forName, name, JNI_TRUE, classloader) : nullptr;
+    jobject cls = name ? env->CallStaticObjectMethod(classClass, forName, name, JNI_TRUE, loader) : nullptr;
     const bool ok = cls && !env->ExceptionCheck();
     // Silent: a missing class is reported by the call that needs it, as before.
     env->ExceptionClear();
     if (cls) env->DeleteLocalRef(cls);
     if (name) env->DeleteLocalRef(name);
     env->DeleteLocalRef(classClass);
+    env->DeleteLocalRef(loader);
     return ok;
 }
 

@@ -46,6 +46,8 @@ public:
     static jclass _VykGetClassID(const char* className);
 
     static jobject classloader;
+    // A local reference to the loader in use, or null; the caller deletes it.
+    static jobject loaderRef(JNIEnv* env);
     static jmethodID loadclassMethod_methodID;
 
 private:
