@@ -134,8 +134,11 @@ public:
     int AfterSpendGift(const _spend_gift& gift);
     // Request and confirmation only: 0 with the text in out, or -1.
     int SpendGift2(const char* code, char* out, int* outLen);
-    // Sets the player's referee; on success the name is kept under "GameReferee".
-    int FixReferee(const char* name, SFixRefereeResult& result);
+    // Sets the player's referee; on success the name is kept under "GameReferee" (unless
+    // keepName is false: a caller that pays for it keeps it with the payment).
+    int FixReferee(const char* name, SFixRefereeResult& result, bool keepName = true);
+    // The referee's name as FixReferee keeps it (63 characters).
+    static void KeepRefereeName(const char* name);
     int SearchReferee(SSearchRefereeResult& result);
 
     // The result lists, each taken whole and left empty (under the result mutex).

@@ -74,7 +74,7 @@ protected:
     }
     static int storedPlays(const char* game) {
         int plays = 0;
-        CCoinGiftDBManager::getInstance()->ReadPlaysToday(game, &plays);
+        CCoinGiftDBManager::getInstance()->ReadPlaysToday(game, &plays, 1000);
         return plays;
     }
 
