@@ -29,6 +29,12 @@ struct FightFlyData {
     // kind and cell (a cell of the table as the table has it, a start point or hangar slot of the
     // plane's own colour), at most three planes a colour and no colour at the winning hit count.
     bool IsValid() const;
+    // A record the game writes: a valid game in progress, or a finished game whose planes are
+    // sound in the same way (its hit counts may have reached the winning count).
+    bool IsSound() const;
+
+private:
+    bool PlanesSound(bool playing) const;
 };
 #pragma pack(pop)
 static_assert(sizeof(FightFlyPlane) == 40, "a plane record is 40 bytes");

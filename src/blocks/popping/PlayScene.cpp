@@ -1226,33 +1226,16 @@ void PlayScene::writeGameData() {
 }
 
 void PlayScene::readGameData() {
-    const int hp = GAME_SET_MODE_STANDARD.startHP;
-    m_board.setTotalScore(0);
-    m_board.setScoreBeforePop(0);
-    m_board.setHitPoints(hp);
-    m_board.setHitPointsBeforePop(hp);
-    m_board.setSnapshots("", "");
     char* data = nullptr;
     int length = 0;
     const bool read = m_saveFile && m_saveFile->Read(data, length);
-    rapidjson::Document doc;
-    if (read && data && length > 0) doc.Parse(data, static_cast<size_t>(length));
+    const bool sound =
+        m_board.readSave(data, read && length > 0 ? static_cast<size_t>(length) : 0, GAME_SET_MODE_STANDARD.startHP);
     // A failed read can still hand back its buffer.
     if (data) CFileRD::ReleaseBuff(data);
-    if (!read || length <= 0 || doc.HasParseError() || !doc.IsObject()) return;
-    auto number = [&](int which, int fallback) {
-        auto it = doc.FindMember(key(which));
-        return it != doc.MemberEnd() && it->value.IsInt() ? it->value.GetInt() : fallback;
-    };
-    auto text = [&](int which) {
-        auto it = doc.FindMember(key(which));
-        return it != doc.MemberEnd() && it->value.IsString() ? std::string(it->value.GetString()) : std::string();
-    };
-    m_board.setTotalScore(number(KEY_SAVE_SCORE, 0));
-    m_board.setScoreBeforePop(number(KEY_SAVE_SCORE_PRE, 0));
-    m_board.setHitPoints(number(KEY_SAVE_HP, hp));
-    m_board.setHitPointsBeforePop(number(KEY_SAVE_HP_PRE, hp));
-    m_board.setSnapshots(text(KEY_SAVE_POSITION_PRE), text(KEY_SAVE_POSITION));
+    // A file that does not read, or holds no save object, goes aside before the next save
+    // replaces it; an empty one is no damage.
+    if (m_saveFile && !sound && !(read && length == 0)) m_saveFile->SetAside();
 }
 
 // ---- progress records ----
