@@ -29,6 +29,7 @@
 #include "hexcover/CommonPopupQorvex.h"
 #include "hexcover/QorvexGameScene.h"
 #include "hexcover/QorvexKeys.h"
+#include "hexcover/QorvexProgress.h"
 #include "hexcover/QorvexMapReader.h"
 #include "hexcover/QorvexVideoOffer.h"
 #include "shell/AudioHelper.h"
@@ -141,8 +142,8 @@ std::string QorvexGameLayer::mapPathOf(int level, int pass) {
 void QorvexGameLayer::initVirable() {
     m_board.reset();
     clearSpriteTables();
-    m_level = store()->getIntegerForKey(qorvex::kChooseLevel, 0);
-    m_pass = store()->getIntegerForKey(qorvex::kChoosePass, 0);
+    m_level = QorvexProgress::chosenLevel();
+    m_pass = QorvexProgress::chosenPass();
     m_startTick = PUB_GetTickCount();
     m_elapsed = 0;
 }

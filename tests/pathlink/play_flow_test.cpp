@@ -274,6 +274,7 @@ TEST_F(PathChoosers, TheLevelChooserTakesAnUnpackedPackAndMarksTheOpenLevelsThat
     const std::string folder = driver.writablePath() + GlimVaneLevelFile::kUpdateFolder;
     engine::FileUtils::getInstance()->createDirectory(folder);
     std::ofstream(folder + GlimVaneLevelFile::kUpdateRecord) << "version=1.1\ncurPassNum_8=80\ncurPassNum_9=90\n";
+    for (const char* file : {"glimVaneMap8_0.json", "glimVaneMap9_0.json"}) std::ofstream(folder + file) << "[0]";
     GlimVaneChooseLevelScene* scene = GlimVaneChooseLevelScene::create();
     ASSERT_NE(scene, nullptr);
     driver.runScene(scene);
