@@ -1,6 +1,5 @@
 #include "blocks/popping/PlayScene.h"
 
-#include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
@@ -19,8 +18,8 @@
 #include "blocks/common/TetrisConfig.h"
 #include "blocks/common/TetrisTexts.h"
 #include "blocks/popping/CPopAlive.h"
+#include "blocks/popping/PopSaveFile.h"
 #include "blocks/popping/StarSprite.h"
-#include "common/CFileRD.h"
 #include "common/PUB_FeatureSwitch.h"
 #include "common/PUB_Random.h"
 #include "common/PUB_String.h"
@@ -231,7 +230,7 @@ PlayScene::~PlayScene() {
 bool PlayScene::init() {
     if (!engine::Layer::init()) return false;
     m_board.setColorTotal(GAME_SET_MODE_STANDARD.colorCount);
-    m_saveFile.reset(new CFileRD(PUB_strformat("%s.data", GAME_SET_MODE_STANDARD.modeName).c_str()));
+    m_saveFile.reset(new PopSaveFile(PUB_strformat("%s.data", GAME_SET_MODE_STANDARD.modeName)));
     m_touchEnabled = true;
     m_board.setTotalScore(0);
     m_board.setScoreBeforePop(0);
@@ -1222,20 +1221,14 @@ void PlayScene::writeGameData() {
     json.Key(key(KEY_SAVE_HP_PRE));
     json.Int(m_board.getHitPointsBeforePop());
     json.EndObject();
-    if (m_saveFile) m_saveFile->Write_v2(text.GetString(), static_cast<int>(text.GetSize()), false);
+    if (m_saveFile) m_saveFile->write(std::string(text.GetString(), text.GetSize()));
 }
 
 void PlayScene::readGameData() {
-    char* data = nullptr;
-    int length = 0;
-    const bool read = m_saveFile && m_saveFile->Read(data, length);
-    const bool sound =
-        m_board.readSave(data, read && length > 0 ? static_cast<size_t>(length) : 0, GAME_SET_MODE_STANDARD.startHP);
-    // A failed read can still hand back its buffer.
-    if (data) CFileRD::ReleaseBuff(data);
-    // A file that does not read, or holds no save object, goes aside before the next save
-    // replaces it; an empty one is no damage.
-    if (m_saveFile && !sound && !(read && length == 0)) m_saveFile->SetAside();
+    if (m_saveFile)
+        m_saveFile->read(m_board, GAME_SET_MODE_STANDARD.startHP);
+    else
+        m_board.readSave(nullptr, 0, GAME_SET_MODE_STANDARD.startHP);
 }
 
 // ---- progress records ----
