@@ -167,68 +167,62 @@ std::string coinState(const std::string& w, const char* game, int maxPlays) {
     return gold + " plays " + std::to_string(plays) + (OwedRewards::CoinPlayOwed(game) ? " owed" : "");
 }
 
-TEST(PaymentKill, ADialPlayIsPaidOutOrNotChargedWhateverTheKill) {
-    Flow flow;
-    flow.setup = [](const std::string& w) {
-        freshPlayer(w, 50);
-        int plays = 0;
-        CCoinGiftDBManager::getInstance()->ReadPlaysToday("luckydial", &plays, 10);  // makes the table
-        CCoinGiftDBManager::getInstance()->WritePlaysToday("luckydial", 3);           // the next play costs 9
-    };
-    flow.run = [](const std::string& w) {
-        Start start(w);
-        CLuckyDial* dial = CLuckyDial::create(2);
-        dial->setCoinCount(purse()->getTotalUserGold());
-        start.scene->addChild(dial);
-        start.driver->stepUntil([dial] { return !dial->IsBusy(); }, 100);
-        dial->pushCallback(nullptr);
-        start.driver->stepUntil([dial] { return !dial->IsRunning(); }, 2000);
-    };
-    flow.restart = [](const std::string& w) {
-        Start start(w);
-        AppDelegate app;
-    };
-    flow.state = [](const std::string& w) { return coinState(w, "luckydial", CoinGameRules::kDialMaxPlays); };
-    long operations = 0;
-    // The drawn prize is the seeded one of every run: the unkilled run's.
-    std::string paid;
-    const std::set<std::string> states = statesAfterEveryKill(flow, &operations, &paid);
-    const std::string notCharged = "gold 50 earned 50 plays 3";
-    EXPECT_NE(paid, notCharged);
-    for (const std::string& s : states) EXPECT_TRUE(s == paid || s == notCharged) << s << " (paid: " << paid << ")";
-    EXPECT_EQ(states.count(paid), 1u) << "some kill points fall after the payment";
+// One play of a coin game's page: open it with the purse's gold, start, and wait for the payout.
+void playDial(Start& start) {
+    CLuckyDial* dial = CLuckyDial::create(2);
+    dial->setCoinCount(purse()->getTotalUserGold());
+    start.scene->addChild(dial);
+    start.driver->stepUntil([dial] { return !dial->IsBusy(); }, 100);
+    dial->pushCallback(nullptr);
+    start.driver->stepUntil([dial] { return !dial->IsRunning(); }, 2000);
 }
 
-TEST(PaymentKill, ASlotSpinIsPaidOutOrNotChargedWhateverTheKill) {
-    Flow flow;
-    flow.setup = [](const std::string& w) {
-        freshPlayer(w, 100);
-        int spins = 0;
-        CCoinGiftDBManager::getInstance()->ReadPlaysToday("tigermachine", &spins, 10);  // makes the table
-        CCoinGiftDBManager::getInstance()->WritePlaysToday("tigermachine", 1);           // the next spin costs 27
+void playSlot(Start& start) {
+    CTigerMachine* slot = CTigerMachine::create(2);
+    slot->setCoinCount(purse()->getTotalUserGold());
+    start.scene->addChild(slot);
+    start.driver->stepUntil([slot] { return !slot->IsBusy(); }, 100);
+    slot->pushCallback(nullptr);
+    start.driver->stepUntil([slot] { return !slot->IsSpinning(); }, 2000);
+}
+
+TEST(PaymentKill, ACoinGamePlayIsPaidOutOrNotChargedWhateverTheKill) {
+    const struct {
+        const char* game;
+        int gold, playsBefore, maxPlays;  // plays before make the next one cost
+        void (*play)(Start&);
+    } games[] = {
+        {"luckydial", 50, 3, CoinGameRules::kDialMaxPlays, playDial},
+        {"tigermachine", 100, 1, CoinGameRules::kSlotMaxSpins, playSlot},
     };
-    flow.run = [](const std::string& w) {
-        Start start(w);
-        CTigerMachine* slot = CTigerMachine::create(2);
-        slot->setCoinCount(purse()->getTotalUserGold());
-        start.scene->addChild(slot);
-        start.driver->stepUntil([slot] { return !slot->IsBusy(); }, 100);
-        slot->pushCallback(nullptr);
-        start.driver->stepUntil([slot] { return !slot->IsSpinning(); }, 2000);
-    };
-    flow.restart = [](const std::string& w) {
-        Start start(w);
-        AppDelegate app;
-    };
-    flow.state = [](const std::string& w) { return coinState(w, "tigermachine", CoinGameRules::kSlotMaxSpins); };
-    long operations = 0;
-    // The drawn prize is the seeded one of every run: the unkilled run's.
-    std::string paid;
-    const std::set<std::string> states = statesAfterEveryKill(flow, &operations, &paid);
-    const std::string notCharged = "gold 100 earned 100 plays 1";
-    EXPECT_NE(paid, notCharged);
-    for (const std::string& s : states) EXPECT_TRUE(s == paid || s == notCharged) << s << " (paid: " << paid << ")";
-    EXPECT_EQ(states.count(paid), 1u) << "some kill points fall after the payment";
+    for (const auto& g : games) {
+        SCOPED_TRACE(g.game);
+        Flow flow;
+        flow.setup = [&g](const std::string& w) {
+            freshPlayer(w, g.gold);
+            int plays = 0;
+            CCoinGiftDBManager::getInstance()->ReadPlaysToday(g.game, &plays, g.maxPlays);  // makes the table
+            CCoinGiftDBManager::getInstance()->WritePlaysToday(g.game, g.playsBefore);
+        };
+        flow.run = [&g](const std::string& w) {
+            Start start(w);
+            g.play(start);
+        };
+        flow.restart = [](const std::string& w) {
+            Start start(w);
+            AppDelegate app;
+        };
+        flow.state = [&g](const std::string& w) { return coinState(w, g.game, g.maxPlays); };
+        long operations = 0;
+        // The drawn prize is the seeded one of every run: the unkilled run's.
+        std::string paid;
+        const std::set<std::string> states = statesAfterEveryKill(flow, &operations, &paid);
+        const std::string notCharged = "gold " + std::to_string(g.gold) + " earned " + std::to_string(g.gold) +
+                                       " plays " + std::to_string(g.playsBefore);
+        EXPECT_NE(paid, notCharged);
+        for (const std::string& s : states) EXPECT_TRUE(s == paid || s == notCharged) << s << " (paid: " << paid << ")";
+        EXPECT_EQ(states.count(paid), 1u) << "some kill points fall after the payment";
+    }
 }
 
 // The score service's queue run on the child's own thread against the fake server.
