@@ -327,13 +327,18 @@ void CleanLevelPackInstall(const std::string& gameFolder) {
     const std::string older = LevelPackOlderFolder(folder);
     std::error_code error;
     namespace fs = std::filesystem;
+    bool changed = false;
     // Killed between the two renames: the older pack goes back (the flags still say so).
     if (!fs::exists(folder, error) && fs::is_directory(older, error)) {
         if (std::rename(older.c_str(), folder.c_str()) == 0)
             engine::log("CCheckUpdateLevels: an interrupted install of %s is undone", folder.c_str());
+        changed = true;
     }
-    if (fs::exists(staging, error)) fs::remove_all(staging, error);
-    if (fs::exists(older, error)) fs::remove_all(older, error);
+    for (const std::string& left : {staging, older})
+        if (fs::exists(left, error)) {
+            fs::remove_all(left, error);
+            changed = true;
+        }
     std::vector<fs::path> strays;
     if (fs::is_directory(folder, error))
         for (auto it = fs::recursive_directory_iterator(folder, error);
@@ -342,7 +347,8 @@ void CleanLevelPackInstall(const std::string& gameFolder) {
     for (const fs::path& stray : strays) fs::remove(stray, error);
     if (!strays.empty())
         engine::log("CCheckUpdateLevels: %zu unfinished files of %s removed", strays.size(), folder.c_str());
-    syncPath(parentOf(folder), true);
+    // Synced only when something moved: the check runs each time a chooser opens.
+    if (changed) syncPath(parentOf(folder), true);
 }
 
 bool InstallLevelPack(const std::string& gameFolder, const std::vector<std::string>& folders,
