@@ -522,8 +522,7 @@ void QorvexGameLayer::rebuild() {
 }
 
 bool QorvexGameLayer::isLastChallengePass() const {
-    return m_level == 3 && store()->getIntegerForKey(PUB_strformat(qorvex::kPassNumFormat, 4).c_str(),
-                                                     qorvex::kPackagedPasses) == m_pass + 1;
+    return m_level == 3 && QorvexProgress::passCount(3) == m_pass + 1;
 }
 
 void QorvexGameLayer::gameOver() {
@@ -606,8 +605,7 @@ void QorvexGameLayer::touchBtnGameOver(engine::Ref* sender, engine::ui::Widget::
     if (tag == kNextPassTag) {
         engine::AudioEngine::getInstance()->stopAllEffects();
         int level = m_level, pass = m_pass;
-        const int passes =
-            store()->getIntegerForKey(PUB_strformat(qorvex::kPassNumFormat, level + 1).c_str(), qorvex::kPackagedPasses);
+        const int passes = QorvexProgress::passCount(level);
         if (pass < passes - 1) {
             ++pass;
         } else if (level < 3) {
