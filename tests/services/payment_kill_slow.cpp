@@ -147,6 +147,7 @@ TEST(PaymentKill, SharedCoinsAreClaimedOnceWhateverTheKill) {
     flow.run = [](const std::string& w) {
         Start start(w);
         CShareLayer* page = CShareLayer::create("GainCoinScene/Bg.jpg");
+        start.scene->addChild(page);
         page->TouchEventGainBtn(nullptr, engine::ui::Widget::TouchEventType::ENDED);
     };
     flow.restart = flow.run;  // the player taps "gain" again
@@ -259,6 +260,7 @@ TEST(PaymentKill, AConfirmedGiftCodeIsPaidOnceWhateverTheKill) {
         Start start(w);
         ScoreClient score(server.Port());
         CBallCashGift* page = CBallCashGift::create(1);
+        start.scene->addChild(page);
         page->SpendGift(code);
         score.answer(*start.driver);
     };
@@ -300,6 +302,7 @@ TEST(PaymentKill, AnEarnCoinsTaskIsMarkedDoneExactlyWhenItIsPaid) {
         Start start(w);
         ScoreClient score(server.Port());
         CGainCoinLayer* page = CGainCoinLayer::create("GainCoinScene/Bg.jpg");
+        start.scene->addChild(page);
         // As the page offers them: only the tasks not done yet.
         if (settings()->getStringForKey("GameUserName", "").empty()) {
             page->ModifyNameCb("kim", "rename");
