@@ -147,7 +147,7 @@ int CCoinGiftDBManager::getDataFromDB(std::list<std::string>* out, char* sql) { 
 
 int CCoinGiftDBManager::setDatatoDB(char* sql) { return run(sql, nullptr, false); }
 
-bool CCoinGiftDBManager::ReadPlaysToday(const char* game, int* plays) {
+bool CCoinGiftDBManager::ReadPlaysToday(const char* game, int* plays, int maxPlays) {
     // Only the game's own constant name goes into the statement.
     char sql[128];
     snprintf(sql, sizeof sql, "select * from coingift where cointype = '%s'", game);
@@ -162,7 +162,10 @@ bool CCoinGiftDBManager::ReadPlaysToday(const char* game, int* plays) {
     ++it;
     const std::string date = *it++;
     if (date != CoinGameRules::TodayKey()) return false;
-    *plays = atoi(it->c_str());
+    const long long stored = strtoll(it->c_str(), nullptr, 10);
+    const long long clamped = stored < 0 ? 0 : stored > maxPlays ? maxPlays : stored;
+    if (clamped != stored) engine::log("coin games: %s play count %s is out of range; %lld taken", game, it->c_str(), clamped);
+    *plays = static_cast<int>(clamped);
     return true;
 }
 

@@ -23,9 +23,10 @@ public:
     int setDatatoDB(char* sql);
 
     // The day's count of a game ("luckydial" or "tigermachine"): plays stays as it is when the
-    // stored date is another day; a missing table is made (and plays kept). True when a row of
-    // today was read.
-    bool ReadPlaysToday(const char* game, int* plays);
+    // stored date is another day; a missing table is made (and plays kept). A stored count
+    // outside 0 to maxPlays (no day has more) is brought into that range, with one log line.
+    // True when a row of today was read.
+    bool ReadPlaysToday(const char* game, int* plays, int maxPlays);
     // Stores plays as today's count of the game, on the writer thread; false when no thread
     // could be made and the write failed here.
     bool WritePlaysToday(const char* game, int plays);

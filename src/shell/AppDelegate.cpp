@@ -17,6 +17,7 @@
 #include "netlib/NetLibSettings.h"
 #include "netlib/ServiceHostSettings.h"
 #include "services/CGameBaseInfo.h"
+#include "services/OwedRewards.h"
 #include "services/RemoteConfigSettings.h"
 #include "services/VykCommonParamGet.h"
 #include "shell/CAppConfig.h"
@@ -56,6 +57,8 @@ AppDelegate::AppDelegate() {
             settings->setBoolForKey(kGiveGoldKey, true);
         });
     }
+    // What the last run was killed before paying: coin-game prizes and confirmed gift codes.
+    ns_common::OwedRewards::SettleAll();
 }
 
 // The app's end: what the settings store and the record files still hold goes to disk.
