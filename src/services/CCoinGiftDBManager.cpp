@@ -10,6 +10,7 @@
 #include "common/PUB_Thread.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/UserDefault.h"
 #include "services/CoinGameRules.h"
 
 namespace ns_common {
@@ -83,6 +84,8 @@ void* CCoinGiftDBManager::writerLoop(void* arg) {
         self->m_writes.pop_front();
         self->m_writing = true;
         lock.unlock();
+        // The count never lands before the play's cost and owed record.
+        engine::UserDefault::getInstance()->commitPending();
         self->runNow(sql.c_str(), nullptr, false);
         lock.lock();
         self->m_writing = false;
@@ -94,6 +97,8 @@ void CCoinGiftDBManager::waitForWrites() {
     std::unique_lock<std::mutex> lock(m_lock);
     m_written.wait(lock, [this] { return m_writes.empty() && !m_writing; });
 }
+
+void CCoinGiftDBManager::Sync() { waitForWrites(); }
 
 int CCoinGiftDBManager::run(const char* sql, std::list<std::string>* out, bool checkNull) {
     waitForWrites();
@@ -182,7 +187,10 @@ bool CCoinGiftDBManager::WritePlaysToday(const char* game, int plays) {
             queued = true;
         }
     }
-    if (!queued) return setDatatoDB(sql) == 0;
+    if (!queued) {
+        engine::UserDefault::getInstance()->commitPending();
+        return setDatatoDB(sql) == 0;
+    }
     m_wake.notify_one();
     return true;
 }
