@@ -549,10 +549,10 @@ bool CNetOper::GiveKeptGift(const char* code, char* out, int* outLen)
         return false;
     }
     const std::string text = lookup.Text(0);
-    // Owed in the settings store before it goes from this file, so that a kill between the two
-    // still gives it (once) at the next start.
-    if (!ns_common::OwedRewards::HasGift(code))
-        ns_common::OwedRewards::KeepGift(code, text);
+    // Owed in the settings store (on disk) before it goes from this file, so that a kill between
+    // the two still gives it (once) at the next start.
+    if (!ns_common::OwedRewards::HasGift(code) && !ns_common::OwedRewards::KeepGift(code, text))
+        return false;
     Statement remove(db, "DELETE FROM NetGift WHERE GiftSn = ?");
     if (remove.Bind(1, std::string(code)).Step() != SQLITE_DONE || sqlite3_changes(db.Handle()) != 1) {
         engine::log("sqlite3_exec err %s, %d", __FILE__, __LINE__);
@@ -583,8 +583,10 @@ int CNetOper::SpendGift(const _spend_gift& gift, char* out, int* outLen)
         keepGift(code, reply.text);
     const int confirmed = client->GiftConfirm(gift);
     if (confirmed == eErrCode_Success) {
-        // Owed (to be paid from the settings store) before the kept copy goes.
-        ns_common::OwedRewards::KeepGift(code, reply.text);
+        // Owed (to be paid from the settings store) and on disk before the kept copy goes; if it
+        // cannot be stored, the kept copy gives it when the code is tried again.
+        if (!ns_common::OwedRewards::KeepGift(code, reply.text))
+            return kCodeAlreadyUsed;
         forgetGift(code);
         copyOut(reply.text, out, outLen);
         return eErrCode_Success;

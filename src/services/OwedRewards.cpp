@@ -44,19 +44,35 @@ void writeGifts(const rapidjson::Document& doc) {
 
 std::string coinKey(const char* game) { return std::string("CoinPlayOwed_") + game; }
 
+// "date;count after the play;prize", and ";paid" once the prize is given: the record stays until
+// its count is known to be in the coin database, which its own writer thread fills.
+const char* const kPaidMark = "paid";
+
 struct OwedPlay {
     std::string date;
     int plays = 0;
     int prize = 0;
+    bool paid = false;
 };
+
+std::string playText(const OwedPlay& play) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%s;%d;%d%s%s", play.date.c_str(), play.plays, play.prize,
+                  play.paid ? ";" : "", play.paid ? kPaidMark : "");
+    return text;
+}
 
 bool readPlay(const char* game, OwedPlay* play) {
     const std::string text = settings()->getStringForKey(coinKey(game).c_str(), "");
     if (text.empty()) return false;
     char date[16] = {};
-    if (std::sscanf(text.c_str(), "%15[0-9];%d;%d", date, &play->plays, &play->prize) != 3) {
+    char mark[8] = {};
+    const int read = std::sscanf(text.c_str(), "%15[0-9];%d;%d;%7s", date, &play->plays, &play->prize, mark);
+    play->paid = read == 4 && std::strcmp(mark, kPaidMark) == 0;
+    if (read < 3 || (read == 4 && !play->paid)) {
         engine::log("coin games: owed play of %s does not read (%s); dropped", game, text.c_str());
         play->plays = play->prize = 0;
+        play->paid = true;
     }
     play->date = date;
     return true;
@@ -68,13 +84,16 @@ int maxPlays(const char* game) {
 
 }  // namespace
 
-void OwedRewards::KeepGift(const std::string& code, const std::string& reply) {
-    rapidjson::Document doc;
-    readGifts(doc);
-    auto& a = doc.GetAllocator();
-    doc.RemoveMember(code.c_str());
-    doc.AddMember(rapidjson::Value(code.c_str(), a), rapidjson::Value(reply.c_str(), a), a);
-    writeGifts(doc);
+bool OwedRewards::KeepGift(const std::string& code, const std::string& reply) {
+    settings()->writeTogether([&] {
+        rapidjson::Document doc;
+        readGifts(doc);
+        auto& a = doc.GetAllocator();
+        doc.RemoveMember(code.c_str());
+        doc.AddMember(rapidjson::Value(code.c_str(), a), rapidjson::Value(reply.c_str(), a), a);
+        writeGifts(doc);
+    });
+    return settings()->sync();
 }
 
 bool OwedRewards::HasGift(const std::string& code) {
@@ -101,39 +120,60 @@ bool OwedRewards::PayGift(const std::string& code, std::string& message) {
 
 void OwedRewards::StartCoinPlay(const char* game, int cost, int playsAfter, int prize) {
     FinishCoinPlay(game);
-    char text[64];
-    std::snprintf(text, sizeof text, "%s;%d;%d", CoinGameRules::TodayKey().c_str(), playsAfter, prize);
+    OwedPlay play;
+    play.date = CoinGameRules::TodayKey();
+    play.plays = playsAfter;
+    play.prize = prize;
+    // Replaces the last play's record: this count is the higher one and is brought up in its place.
     settings()->writeTogether([&] {
         if (cost > 0) MyUserHelper::getInstance()->changeUserGold(-cost);
-        settings()->setStringForKey(coinKey(game).c_str(), text);
+        settings()->setStringForKey(coinKey(game).c_str(), playText(play));
     });
 }
 
 bool OwedRewards::FinishCoinPlay(const char* game) {
     OwedPlay play;
-    if (!readPlay(game, &play)) return false;
+    if (!readPlay(game, &play) || play.paid) return false;
+    play.paid = true;
     settings()->writeTogether([&] {
         if (play.prize > 0) MyUserHelper::getInstance()->changeUserGold(play.prize);
-        settings()->deleteValueForKey(coinKey(game).c_str());
+        settings()->setStringForKey(coinKey(game).c_str(), playText(play));
     });
     return true;
 }
 
-bool OwedRewards::CoinPlayOwed(const char* game) { return settings()->hasKey(coinKey(game).c_str()); }
+bool OwedRewards::CoinPlayOwed(const char* game) {
+    OwedPlay play;
+    return readPlay(game, &play) && !play.paid;
+}
 
 void OwedRewards::SettleAll() {
     for (const char* game : kCoinGames) {
         OwedPlay play;
         if (!readPlay(game, &play)) continue;
-        // The count is brought up first: paying and dropping the play comes last.
+        // The count is brought up first; the record goes only once the coin database holds it.
+        bool counted = true;
         if (play.date == CoinGameRules::TodayKey()) {
             int stored = 0;
             CCoinGiftDBManager* db = CCoinGiftDBManager::getInstance();
             db->ReadPlaysToday(game, &stored, maxPlays(game));
-            if (stored < play.plays) db->WritePlaysToday(game, play.plays);
+            if (stored < play.plays) {
+                db->WritePlaysToday(game, play.plays);
+                stored = 0;
+                db->ReadPlaysToday(game, &stored, maxPlays(game));  // after the write
+                counted = stored >= play.plays;
+            }
         }
-        engine::log("coin games: the %s play left unpaid gives %d coins now", game, play.prize);
-        FinishCoinPlay(game);
+        if (!play.paid) engine::log("coin games: the %s play left unpaid gives %d coins now", game, play.prize);
+        if (!counted) {
+            engine::log("coin games: the %s count %d is not stored yet; kept for the next start", game, play.plays);
+            FinishCoinPlay(game);
+            continue;
+        }
+        settings()->writeTogether([&] {
+            if (!play.paid && play.prize > 0) MyUserHelper::getInstance()->changeUserGold(play.prize);
+            settings()->deleteValueForKey(coinKey(game).c_str());
+        });
     }
     rapidjson::Document doc;
     readGifts(doc);
