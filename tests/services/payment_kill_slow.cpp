@@ -67,7 +67,8 @@ struct Start {
         scene = engine::Scene::create();
         driver->runScene(scene);
     }
-    ~Start() { engine::UserDefault::getInstance()->flush(); }
+    // A flow that ends as the app does stores what is pending, within the flow's disk operations.
+    ~Start() { AppDelegate::StorePending(); }
     std::unique_ptr<TestDriver> driver;
     engine::Scene* scene = nullptr;
 };
@@ -75,11 +76,13 @@ struct Start {
 MyUserHelper* purse() { return MyUserHelper::getInstance(); }
 engine::UserDefault* settings() { return engine::UserDefault::getInstance(); }
 
-// The first run's gold is left out, so that the purse holds what a flow pays.
-void freshPlayer(const std::string& writable, int gold) {
+// The first run's gold is left out, so that the purse holds what a flow pays; more runs in the
+// same start, so that the start's end stores it too.
+void freshPlayer(const std::string& writable, int gold, const std::function<void()>& more = nullptr) {
     Start start(writable);
     settings()->setBoolForKey("giveGold", true);
     purse()->changeUserGold(gold);
+    if (more) more();
 }
 
 // The kill points tried: every one of a short flow; of a longer one, kMaxKillPoints spread over
@@ -140,10 +143,7 @@ std::string goldState(const std::string& writable) {
 
 TEST(PaymentKill, SharedCoinsAreClaimedOnceWhateverTheKill) {
     Flow flow;
-    flow.setup = [](const std::string& w) {
-        freshPlayer(w, 0);
-        purse()->SetUnclaimed(300);
-    };
+    flow.setup = [](const std::string& w) { freshPlayer(w, 0, [] { purse()->SetUnclaimed(300); }); };
     flow.run = [](const std::string& w) {
         Start start(w);
         CShareLayer* page = CShareLayer::create("GainCoinScene/Bg.jpg");
@@ -200,10 +200,11 @@ TEST(PaymentKill, ACoinGamePlayIsPaidOutOrNotChargedWhateverTheKill) {
         SCOPED_TRACE(g.game);
         Flow flow;
         flow.setup = [&g](const std::string& w) {
-            freshPlayer(w, g.gold);
-            int plays = 0;
-            CCoinGiftDBManager::getInstance()->ReadPlaysToday(g.game, &plays, g.maxPlays);  // makes the table
-            CCoinGiftDBManager::getInstance()->WritePlaysToday(g.game, g.playsBefore);
+            freshPlayer(w, g.gold, [&g] {
+                int plays = 0;
+                CCoinGiftDBManager::getInstance()->ReadPlaysToday(g.game, &plays, g.maxPlays);  // makes the table
+                CCoinGiftDBManager::getInstance()->WritePlaysToday(g.game, g.playsBefore);
+            });
         };
         flow.run = [&g](const std::string& w) {
             Start start(w);
