@@ -1,5 +1,6 @@
 #include "services/OwedRewards.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -154,14 +155,16 @@ void OwedRewards::SettleAll() {
         // The count is brought up first; the record goes only once the coin database holds it.
         bool counted = true;
         if (play.date == CoinGameRules::TodayKey()) {
+            // A stored count is read clamped, so the record's is too.
+            const int plays = std::min(play.plays, maxPlays(game));
             int stored = 0;
             CCoinGiftDBManager* db = CCoinGiftDBManager::getInstance();
             db->ReadPlaysToday(game, &stored, maxPlays(game));
-            if (stored < play.plays) {
-                db->WritePlaysToday(game, play.plays);
+            if (stored < plays) {
+                db->WritePlaysToday(game, plays);
                 stored = 0;
                 db->ReadPlaysToday(game, &stored, maxPlays(game));  // after the write
-                counted = stored >= play.plays;
+                counted = stored >= plays;
             }
         }
         if (!play.paid) engine::log("coin games: the %s play left unpaid gives %d coins now", game, play.prize);
