@@ -707,20 +707,27 @@ void UserDefault::deleteValueForKey(const char* key) { change(key, true, Value()
 // Changes are already on their way to the writer, which commits them at once.
 void UserDefault::flush() {}
 
-bool UserDefault::sync() {
+namespace {
+// Commits what is queued on the calling thread; fold also folds the log into the main file.
+bool commitOnCaller(bool fold) {
     Store& s = store();
     {
         std::unique_lock<std::mutex> lock = openStore(s);
         if (!s.conn) return false;
     }
     commitQueued(s);
-    // Folded into the main file, so that the file left behind holds every value by itself.
     std::lock_guard<std::mutex> db(s.db);
-    if (s.conn) exec(s.conn, "PRAGMA wal_checkpoint(PASSIVE)");
+    if (fold && s.conn) exec(s.conn, "PRAGMA wal_checkpoint(PASSIVE)");
     const bool stored = !s.lostChanges;
     s.lostChanges = false;
     return stored;
 }
+}  // namespace
+
+// Folded into the main file, so that the file left behind holds every value by itself.
+bool UserDefault::sync() { return commitOnCaller(true); }
+
+bool UserDefault::commitPending() { return commitOnCaller(false); }
 
 void UserDefault::setFilePath(const std::string& path) {
     Store& s = store();

@@ -45,6 +45,9 @@ public:
     // it tells a peer. Never on the main thread in play. False when there is no store or a change
     // made since the last sync could not be stored.
     bool sync();
+    // As sync(), without folding the log into the main file: a worker whose own write must land
+    // after these changes.
+    bool commitPending();
 
     // The store's file (in the writable folder unless set). Tests point it at a temporary folder;
     // setting it closes the open store and opens the new one on next use.

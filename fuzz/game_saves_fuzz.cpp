@@ -1,5 +1,6 @@
 // The binary saves of the tetromino, capsule and hexagon line-clear games and the block-popping
-// game's grid snapshot text, read back and checked as the games read them.
+// game's save ("standard.data": a JSON object holding the grid snapshots), read back and checked
+// as the games read them.
 #include <string>
 #include <vector>
 
@@ -24,6 +25,11 @@ FUZZ_TARGET {
     static HexBoard board("fuzz_hex.data");
     board.ContinueGame(hex);
     PopBoard pop;
+    pop.setColorTotal(PopBoard::MAX_COLORS);
+    if (pop.readSave(reinterpret_cast<const char*>(data), size, 0)) {
+        pop.loadSnapshot(pop.getPreviousSnapshot());
+        pop.loadSnapshot(pop.getCurrentSnapshot());
+    }
     pop.loadSnapshot(std::string(reinterpret_cast<const char*>(data), size));
     return 0;
 }

@@ -150,13 +150,14 @@ bool CFlyFightLayer::init() {
 
     CFlyDefaultCfg* cfg = CFlyDefaultCfg::GetInstance();
     FightFlyData saved;
-    bool continuing = ReadData(&saved) == 0 && saved.state == FIGHT_SAVE_PLAYING;
-    if (continuing && !saved.IsValid()) {
-        // Colours, kinds or cells out of range would put planes nowhere on the board.
+    const bool read = ReadData(&saved) == 0;
+    if (read && !saved.IsSound()) {
+        // Colours, kinds or cells out of range would put planes nowhere on the board; a finished
+        // game's record is checked too, so that a new game's save does not replace it unseen.
         engine::log("FightFlyLayer: %s is damaged, a new game starts", kSaveName);
         file->SetAside();
-        continuing = false;
     }
+    const bool continuing = read && saved.IsValid();
     if (continuing) {
         Pause = true;
         setting.word0 = 1;
@@ -1024,7 +1025,9 @@ int CFlyFightLayer::ReadData(FightFlyData* data) {
     *data = FightFlyData{};
     char* buffer = nullptr;
     int length = 0;
-    const bool ok = file->Read(buffer, length);
+    const bool whole = file->Read(buffer, length);
+    // The game writes whole records only; a shorter one would read as a board without planes.
+    const bool ok = whole && length == FIGHT_SAVE_BYTES;
     if (ok) data->Decode(reinterpret_cast<const unsigned char*>(buffer), length);
     if (buffer) CFileRD::ReleaseBuff(buffer);
     if (!ok) file->SetAside();

@@ -37,8 +37,15 @@ void FightFlyData::Decode(const unsigned char* in, int length) {
     memcpy(this, words, sizeof words);
 }
 
-bool FightFlyData::IsValid() const {
-    if (state != FIGHT_SAVE_PLAYING) return false;
+bool FightFlyData::IsValid() const { return state == FIGHT_SAVE_PLAYING && PlanesSound(true); }
+
+bool FightFlyData::IsSound() const {
+    if (state == FIGHT_SAVE_PLAYING) return IsValid();
+    // A finished game may hold a colour at the winning hit count.
+    return state == FIGHT_SAVE_OVER && PlanesSound(false);
+}
+
+bool FightFlyData::PlanesSound(bool playing) const {
     if (curColour < 0 || curColour >= g_iZhanDouPlayerCount) return false;
     int perColour[4] = {};
     int hitsByColour[4] = {};
@@ -54,11 +61,12 @@ bool FightFlyData::IsValid() const {
             return false;
         if (p.pos.stop != 0 && p.pos.stop != 1) return false;
         if (row->kind != FIGHT_CELL_RING && row->colour != p.colour) return false;
-        if (p.hits < 0 || p.hits >= g_iHitMax) return false;
+        if (p.hits < 0 || (playing && p.hits >= g_iHitMax)) return false;
         hitsByColour[p.colour] += p.hits;
     }
-    for (int total : hitsByColour)
-        if (total >= g_iHitMax) return false;
+    if (playing)
+        for (int total : hitsByColour)
+            if (total >= g_iHitMax) return false;
     return true;
 }
 

@@ -31,6 +31,12 @@ struct FightFlyData {
     bool IsValid() const;
     // The colour's plane records leave; the later ones close up, as if it had never played.
     void RemoveColour(int colour);
+    // A record the game writes: a valid game in progress, or a finished game whose planes are
+    // sound in the same way (its hit counts may have reached the winning count).
+    bool IsSound() const;
+
+private:
+    bool PlanesSound(bool playing) const;
 };
 #pragma pack(pop)
 static_assert(sizeof(FightFlyPlane) == 40, "a plane record is 40 bytes");

@@ -16,6 +16,7 @@
 #include "hexcover/QorvexGameLayer.h"
 #include "hexcover/QorvexGameScene.h"
 #include "hexcover/QorvexKeys.h"
+#include "hexcover/QorvexProgress.h"
 #include "hexcover/QorvexPassRules.h"
 #include "shell/AudioHelper.h"
 #include "shell/MyUserHelper.h"
@@ -43,7 +44,7 @@ engine::LabelAtlas* atlas(const std::string& text, const char* sheet, int w, int
 ChoosePassLayer::ChoosePassLayer() { initVirable(); }
 
 void ChoosePassLayer::initVirable() {
-    m_level = store()->getIntegerForKey(qorvex::kChooseLevel, 0);
+    m_level = QorvexProgress::chosenLevel();
     m_curPage = store()->getIntegerForKey(PUB_strformat(qorvex::kCurPageFormat, m_level + 1).c_str(), 0);
     m_touchStart = m_lastTouch = engine::Vec2();
     m_boxPass = 4;
@@ -53,8 +54,7 @@ void ChoosePassLayer::initVirable() {
 
 bool ChoosePassLayer::init() {
     if (!engine::Layer::init()) return false;
-    m_passCount = store()->getIntegerForKey(PUB_strformat(qorvex::kPassNumFormat, m_level + 1).c_str(),
-                                            qorvex::kPackagedPasses);
+    m_passCount = QorvexProgress::passCount(m_level);
     m_pageCount = QorvexPassRules::pageCount(m_passCount);
     initUI();
     auto* touches = engine::EventListenerTouchOneByOne::create();

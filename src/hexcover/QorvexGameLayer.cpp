@@ -27,6 +27,7 @@
 #include "hexcover/QorvexAnimations.h"
 #include "hexcover/QorvexGameScene.h"
 #include "hexcover/QorvexKeys.h"
+#include "hexcover/QorvexProgress.h"
 #include "hexcover/QorvexMapReader.h"
 #include "hexcover/QorvexVideoOffer.h"
 #include "shell/AudioHelper.h"
@@ -125,8 +126,8 @@ std::string QorvexGameLayer::mapPathOf(int level, int pass) {
 void QorvexGameLayer::initVirable() {
     m_board.reset();
     clearSpriteTables();
-    m_level = store()->getIntegerForKey(qorvex::kChooseLevel, 0);
-    m_pass = store()->getIntegerForKey(qorvex::kChoosePass, 0);
+    m_level = QorvexProgress::chosenLevel();
+    m_pass = QorvexProgress::chosenPass();
     engine::log("QorvexGameLayer: level %d pass %d", m_level + 1, m_pass + 1);
     m_startTick = PUB_GetTickCount();
     m_elapsed = 0;
@@ -506,8 +507,7 @@ void QorvexGameLayer::rebuild() {
 }
 
 bool QorvexGameLayer::isLastChallengePass() const {
-    return m_level == 3 && store()->getIntegerForKey(PUB_strformat(qorvex::kPassNumFormat, 4).c_str(),
-                                                     qorvex::kPackagedPasses) == m_pass + 1;
+    return m_level == 3 && QorvexProgress::passCount(3) == m_pass + 1;
 }
 
 void QorvexGameLayer::gameOver() {
@@ -590,8 +590,7 @@ void QorvexGameLayer::touchBtnGameOver(engine::Ref* sender, engine::ui::Widget::
     if (tag == kNextPassTag) {
         engine::AudioEngine::getInstance()->stopAllEffects();
         int level = m_level, pass = m_pass;
-        const int passes =
-            store()->getIntegerForKey(PUB_strformat(qorvex::kPassNumFormat, level + 1).c_str(), qorvex::kPackagedPasses);
+        const int passes = QorvexProgress::passCount(level);
         if (pass < passes - 1) {
             ++pass;
         } else if (level < 3) {

@@ -7,6 +7,7 @@
 #include "hexcover/CommonPopupQorvex.h"
 #include "hexcover/QorvexGameLayer.h"
 #include "hexcover/QorvexKeys.h"
+#include "hexcover/QorvexProgress.h"
 #include "hexcover/QorvexVideoOffer.h"
 #include "shell/SceneRegistry.h"
 
@@ -16,7 +17,7 @@ engine::UserDefault* store() { return engine::UserDefault::getInstance(); }
 
 REGISTER_SCENE_FACTORY("QorvexGameScene", [] {
     return QorvexGameScene::createSceneWithTmx(QorvexGameLayer::mapPathOf(
-        store()->getIntegerForKey(qorvex::kChooseLevel, 0), store()->getIntegerForKey(qorvex::kChoosePass, 0)));
+        QorvexProgress::chosenLevel(), QorvexProgress::chosenPass()));
 });
 
 QorvexGameScene* QorvexGameScene::createSceneWithTmx(const std::string& path) {

@@ -36,9 +36,7 @@ void clickSound() {
 
 void GlimVaneChoosePassLayer::initVirable() {
     m_level = GlimVanePlayFlow::chosenLevel();
-    if (m_level < 0 || m_level > GlimVanePlayFlow::LAST_LEVEL) m_level = 0;
     m_passCount = GlimVanePlayFlow::passCount(m_level);
-    if (m_passCount < 0) m_passCount = 0;
     m_pageCount = m_passCount > 0 ? (m_passCount - 1) / PER_PAGE + 1 : 1;
     m_curPage = settings()->getIntegerForKey(named("choose_pass_cur_page_%d", m_level + 1).c_str(), 0);
     if (m_curPage > m_pageCount - 1) m_curPage = m_pageCount - 1;
@@ -85,7 +83,6 @@ void GlimVaneChoosePassLayer::initUI() {
 }
 
 void GlimVaneChoosePassLayer::initPassUI() {
-    const int cleared = GlimVanePlayFlow::clearedCount(m_level);
     for (int page = 0; page < m_pageCount; ++page) {
         engine::Sprite* holder = engine::Sprite::create();
         holder->setPosition(engine::Vec2(m_width * static_cast<float>(page - m_curPage), 0));
@@ -95,48 +92,58 @@ void GlimVaneChoosePassLayer::initPassUI() {
             dot->setPosition(engine::Vec2(m_width / 2 + (page + 1 - (m_pageCount + 1) / 2.f) * 36.f, 80));
             addChild(dot, 2, named("img_cur_page_%d", page));
         }
-        const int first = page * PER_PAGE;
-        const int count = std::min(PER_PAGE, m_passCount - first);
-        for (int i = 0; i < count; ++i) {
-            const int k = first + i;
-            const engine::Vec2 at(130.f * static_cast<float>(i % 5) + 100.f, static_cast<float>(5 - i / 5) * 140.f + 200.f);
-            const char* face = k < cleared ? "glimVanePassLayer/hadChallenge.png"
-                                           : (k == cleared ? "glimVanePassLayer/canChallenge.png"
-                                                           : "glimVanePassLayer/noChallenge.png");
-            engine::ui::Button* b = engine::ui::Button::create(face);
-            b->setTag(k + 10);
-            b->setPosition(at);
-            if (k > cleared)
-                b->setTouchEnabled(false);
-            else
-                b->addTouchEventListener([this](engine::Ref* s, engine::ui::Widget::TouchEventType t) { touchButton(s, t); });
-            holder->addChild(b, 2);
-            engine::LabelAtlas* number =
-                engine::LabelAtlas::create(named("%d", k + 1), "glimVanePassLayer/levelsNum.png", 35, 50, '0');
-            if (number) {
-                number->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-                number->setPosition(at + engine::Vec2(0, 5));
-                holder->addChild(number, 3);
-            }
-            if (k == cleared) {
-                engine::Sprite* fresh = engine::Sprite::create("glimVanePassLayer/imgNew.png");
-                const engine::Size size = b->getContentSize();
-                fresh->setPosition(at + engine::Vec2(size.width / 2 - 15, size.height / 2 - 15));
-                holder->addChild(fresh, 3);
-            }
+    }
+    buildShownPages();
+    setLayerPos(0);
+}
+
+void GlimVaneChoosePassLayer::buildShownPages() {
+    // The current page and those a swipe uncovers; the others wait until they are shown.
+    for (int page = m_curPage - 1; page <= m_curPage + 1; ++page) buildPage(page);
+}
+
+void GlimVaneChoosePassLayer::buildPage(int page) {
+    engine::Node* holder = page >= 0 && page < m_pageCount ? getChildByName(named("pass_page_%d", page)) : nullptr;
+    if (!holder || holder->getChildrenCount() > 0) return;
+    const int cleared = GlimVanePlayFlow::clearedCount(m_level);
+    const int first = page * PER_PAGE;
+    const int count = std::min(PER_PAGE, m_passCount - first);
+    for (int i = 0; i < count; ++i) {
+        const int k = first + i;
+        const engine::Vec2 at(130.f * static_cast<float>(i % 5) + 100.f, static_cast<float>(5 - i / 5) * 140.f + 200.f);
+        const char* face = k < cleared ? "glimVanePassLayer/hadChallenge.png"
+                                       : (k == cleared ? "glimVanePassLayer/canChallenge.png"
+                                                       : "glimVanePassLayer/noChallenge.png");
+        engine::ui::Button* b = engine::ui::Button::create(face);
+        b->setTag(k + 10);
+        b->setPosition(at);
+        if (k > cleared)
+            b->setTouchEnabled(false);
+        else
+            b->addTouchEventListener([this](engine::Ref* s, engine::ui::Widget::TouchEventType t) { touchButton(s, t); });
+        holder->addChild(b, 2);
+        engine::LabelAtlas* number =
+            engine::LabelAtlas::create(named("%d", k + 1), "glimVanePassLayer/levelsNum.png", 35, 50, '0');
+        if (number) {
+            number->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+            number->setPosition(at + engine::Vec2(0, 5));
+            holder->addChild(number, 3);
+        }
+        if (k == cleared) {
+            engine::Sprite* fresh = engine::Sprite::create("glimVanePassLayer/imgNew.png");
+            const engine::Size size = b->getContentSize();
+            fresh->setPosition(at + engine::Vec2(size.width / 2 - 15, size.height / 2 - 15));
+            holder->addChild(fresh, 3);
         }
     }
-    setLayerPos(0);
     const int lastLevel = settings()->getIntegerForKey("star_last_choose_level", -1);
     const int lastPass = settings()->getIntegerForKey("star_last_choose_pass", -1);
-    if (lastLevel == m_level && lastPass >= 0 && lastPass < m_passCount) {
-        if (engine::Node* holder = getChildByName(named("pass_page_%d", lastPass / PER_PAGE))) {
-            engine::Sprite* marker = engine::Sprite::create("glimVanePassLayer/imgPassShow.png");
-            const int i = lastPass % PER_PAGE;
-            marker->setPosition(
-                engine::Vec2(130.f * static_cast<float>(i % 5) + 100.f, static_cast<float>(5 - i / 5) * 140.f + 200.f));
-            holder->addChild(marker, 1);
-        }
+    if (lastLevel == m_level && lastPass >= first && lastPass < first + count) {
+        engine::Sprite* marker = engine::Sprite::create("glimVanePassLayer/imgPassShow.png");
+        const int i = lastPass % PER_PAGE;
+        marker->setPosition(
+            engine::Vec2(130.f * static_cast<float>(i % 5) + 100.f, static_cast<float>(5 - i / 5) * 140.f + 200.f));
+        holder->addChild(marker, 1);
     }
 }
 
@@ -176,6 +183,7 @@ void GlimVaneChoosePassLayer::calLayerPos(const engine::Vec2& point) {
     else if (d <= -50 && m_curPage < m_pageCount - 1)
         ++m_curPage;
     settings()->setIntegerForKey(named("choose_pass_cur_page_%d", m_level + 1).c_str(), m_curPage);
+    buildShownPages();
     engine::Node* holder = getChildByName(named("pass_page_%d", m_curPage));
     m_steps = holder ? static_cast<int>(holder->getPositionX() / STEP) : 0;
 }

@@ -16,6 +16,7 @@ public:
     // The stored page of the level, kept within the pages there are.
     void initVirable();
     void initUI();
+    // Every page's holder and dot; the buttons only of the pages shown (see buildShownPages).
     void initPassUI();
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
     void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
@@ -30,6 +31,9 @@ public:
     int getPassCount() const { return m_passCount; }
 
 private:
+    // The passes of the current page and its two neighbours, each page built once.
+    void buildShownPages();
+    void buildPage(int page);
     void moveHolders(float dx);
     void refreshDots();
 

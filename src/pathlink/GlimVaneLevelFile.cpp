@@ -8,7 +8,9 @@
 
 #include "engine/FileUtils.h"
 #include "engine/JsonRead.h"
+#include "engine/Log.h"
 #include "engine/UserDefault.h"
+#include "pathlink/GlimVanePlayFlow.h"
 #include "shell/CConfigFileParser.h"
 
 const char* const GlimVaneLevelFile::kUpdateFolder = "glimVane_update/";
@@ -69,6 +71,19 @@ std::string GlimVaneLevelFile::fileName(int level, int pass, bool hadUpdated, co
     return writablePath + kUpdateFolder + name;
 }
 
+int GlimVaneLevelFile::passesHeld(int level, const std::string& folderPath) {
+    const int n = boardSize(level);
+    if (n == 0) return 0;
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    int held = PASSES_PER_FILE;
+    for (int k = 0; held < MAX_PASSES; ++k, held += PASSES_PER_FILE) {
+        char name[64];
+        snprintf(name, sizeof name, "glimVaneMap%d_%d.json", n, k);
+        if (!files->isFileExist(folderPath + name)) break;
+    }
+    return held;
+}
+
 bool GlimVaneLevelFile::parseEntry(const std::string& jsonText, int index, GlimVaneLevelEntry* out, std::string* why) {
     auto fail = [why](const char* reason) {
         if (why) *why = reason;
@@ -115,8 +130,8 @@ bool GlimVaneLevelFile::loadFrom(const std::string& name, int pass, GlimVaneLeve
 }
 
 bool GlimVaneLevelFile::loadChosen(GlimVaneLevelEntry* out, std::string* why) {
-    const int level = settings()->getIntegerForKey("glim_vane_choose_level", 0);
-    const int pass = settings()->getIntegerForKey("glim_vane_choose_pass", 0);
+    const int level = GlimVanePlayFlow::chosenLevel();
+    const int pass = GlimVanePlayFlow::chosenPass();
     const bool updated = settings()->getBoolForKey("glim_vane_had_updated", false);
     const std::string writable = engine::FileUtils::getInstance()->getWritablePath();
     if (loadFrom(fileName(level, pass, updated, writable), pass, out, why)) return true;
@@ -143,8 +158,15 @@ bool GlimVaneLevelFile::applyUpdateRecord(const std::string& folderPath, std::ve
             continue;
         char* end = nullptr;
         errno = 0;
-        const long count = std::strtol(value, &end, 10);
-        if (end == value || *end != '\0' || errno != 0 || count < 0 || count > 1000000) continue;
+        long count = std::strtol(value, &end, 10);
+        if (end == value || *end != '\0' || errno != 0 || count < 0) continue;
+        // More passes than the files hold would open boards that do not load (and a chooser of
+        // countless pages).
+        const int held = passesHeld(level, folderPath);
+        if (count > held) {
+            engine::log("glimVane: the update record gives level %d %ld passes; its files hold %d", level, count, held);
+            count = held;
+        }
         const std::string key = levelKey("glim_vane_pass_num_%d", level + 1);
         const int old = settings()->getIntegerForKey(key.c_str(), 50);
         settings()->setIntegerForKey(key.c_str(), static_cast<int>(count));

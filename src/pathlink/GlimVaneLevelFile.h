@@ -18,6 +18,8 @@ class GlimVaneLevelFile {
 public:
     static constexpr int LEVELS = 5;
     static constexpr int PASSES_PER_FILE = 50;
+    // No level has more passes than this (twenty files).
+    static constexpr int MAX_PASSES = 1000;
     static const char* const kUpdateFolder;  // "glimVane_update/"
     static const char* const kUpdateRecord;  // "game_levels_update.txt"
 
@@ -41,8 +43,12 @@ public:
 
     // "version" of the update record in the folder, "1.0" when there is none.
     static std::string readVersion(const std::string& folderPath);
+    // The passes a level's files can serve: the first file's 50 and 50 for each update file in
+    // the folder, numbered on from 0 without a gap; at most MAX_PASSES.
+    static int passesHeld(int level, const std::string& folderPath);
     // Takes the update record of the folder into use: each level's "curPassNum_%d" becomes its
-    // pass count (a level whose key is missing or not a count keeps the count it has), then
+    // pass count, at most passesHeld (a level whose key is missing or not a count keeps the count
+    // it has), then
     // "glim_vane_had_updated" is set. The levels whose count grew and which are open are
     // listed in grown. False when the folder has no record.
     static bool applyUpdateRecord(const std::string& folderPath, std::vector<int>* grown);

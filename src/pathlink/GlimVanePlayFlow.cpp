@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "common/PUB_StoredInt.h"
 #include "engine/UserDefault.h"
 #include "pathlink/GlimVaneLevelFile.h"
 #include "shell/MyUserHelper.h"
@@ -29,13 +30,18 @@ const Offer kOffers[] = {{81, 10, 1}, {82, 100, 12}};
 
 }  // namespace
 
-int GlimVanePlayFlow::chosenLevel() { return settings()->getIntegerForKey("glim_vane_choose_level", 0); }
-int GlimVanePlayFlow::chosenPass() { return settings()->getIntegerForKey("glim_vane_choose_pass", 0); }
+int GlimVanePlayFlow::chosenLevel() { return PUB_GetStoredIntInRange("glim_vane_choose_level", 0, 0, LAST_LEVEL); }
+int GlimVanePlayFlow::chosenPass() {
+    return PUB_GetStoredIntInRange("glim_vane_choose_pass", 0, 0, passCount(chosenLevel()) - 1);
+}
 int GlimVanePlayFlow::passCount(int level) {
-    return settings()->getIntegerForKey(key("glim_vane_pass_num_%d", level + 1).c_str(), DEFAULT_PASSES);
+    if (level < 0 || level > LAST_LEVEL) return DEFAULT_PASSES;
+    return PUB_GetStoredIntInRange(key("glim_vane_pass_num_%d", level + 1).c_str(), DEFAULT_PASSES, 1,
+                                   GlimVaneLevelFile::MAX_PASSES);
 }
 int GlimVanePlayFlow::clearedCount(int level) {
-    return settings()->getIntegerForKey(key("glim_vane_has_pass_num_%d", level).c_str(), 0);
+    if (level < 0 || level > LAST_LEVEL) return 0;
+    return PUB_GetStoredIntInRange(key("glim_vane_has_pass_num_%d", level).c_str(), 0, 0, passCount(level));
 }
 int GlimVanePlayFlow::openLevel() { return settings()->getIntegerForKey("glim_vane_open_level", DEFAULT_OPEN_LEVEL); }
 int GlimVanePlayFlow::hintCount() { return settings()->getIntegerForKey("glim_vane_hint_num", DEFAULT_HINTS); }

@@ -12,6 +12,9 @@ public:
     static constexpr int DEFAULT_OPEN_LEVEL = 2;
     static constexpr int LAST_LEVEL = 4;
 
+    // The stored progress, each brought into its range when read (see PUB_GetStoredIntInRange):
+    // the level 0 to LAST_LEVEL, the pass within the chosen level, a level's pass count 1 to
+    // GlimVaneLevelFile::MAX_PASSES and its cleared count 0 to its pass count.
     static int chosenLevel();
     static int chosenPass();
     static int passCount(int level);

@@ -1,7 +1,6 @@
 #include "services/CBallCashGift.h"
 
 #include <cstring>
-#include <vector>
 
 #include "engine/Director.h"
 #include "engine/Log.h"
@@ -11,8 +10,8 @@
 #include "engine/ui/Layout.h"
 #include "services/CGameBaseInfo.h"
 #include "services/CNetOper.h"
+#include "services/OwedRewards.h"
 #include "shell/CShowInputInfo.h"
-#include "shell/MyUserHelper.h"
 #include "shell/TextFieldTTFWithCursor.h"
 
 namespace ns_common {
@@ -159,15 +158,13 @@ int CBallCashGift::SpendGift(const std::string& code) {
             answer->put(reply);
             return;
         }
-        // The server has taken the code: the reward is given on the main thread whether or not
-        // the page is still open, and the page shows its message when it is.
-        std::string given(text);
-        engine::Director::getInstance()->getScheduler()->performFunctionInMainThread([given, answer] {
-            std::vector<char> buffer(given.begin(), given.end());
-            buffer.push_back('\0');
+        // The server has taken the code and the gift is owed in the settings store: it is given
+        // from there on the main thread whether or not the page is still open (or at the next
+        // start after a kill), and the page shows its message when it is.
+        const std::string code(gift.code, strnlen(gift.code, sizeof gift.code));
+        engine::Director::getInstance()->getScheduler()->performFunctionInMainThread([code, answer] {
             Reply done;
-            done.rc = 0;
-            MyUserHelper::getInstance()->dealCashGiftCode(buffer.data(), done.text);
+            done.rc = OwedRewards::PayGift(code, done.text) ? 0 : -1;
             answer->put(done);
         });
     });

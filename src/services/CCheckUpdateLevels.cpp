@@ -1,8 +1,13 @@
 #include "services/CCheckUpdateLevels.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <new>
@@ -114,6 +119,8 @@ int CCheckUpdateLevels::HasDownLoadlevels(std::string game) {
 }
 
 int CCheckUpdateLevels::CheckHasNewLevels(std::string game, std::string version) {
+    // What an install cut short left behind (never while one runs).
+    if (!IsBusy()) CleanLevelPackInstall(writable() + game);
     const int stored = settings()->getIntegerForKey(key(game, "updatetime").c_str(), 0);
     const int day = today();
     const int flag = settings()->getIntegerForKey(key(game, "_updateflag").c_str(), 0);
@@ -255,6 +262,141 @@ void CCheckUpdateLevels::onPackageHttpResponse(CVykHttpResponse* response) {
     SetStatus(ok ? UPDATE_LEVELS_INSTALLED : UPDATE_LEVELS_FAILED);
 }
 
+namespace {
+
+bool isTemporary(const std::filesystem::path& file) {
+    return file.filename().string().find(".tmp-") != std::string::npos;
+}
+
+bool syncPath(const std::string& path, bool folder) {
+    const int fd = ::open(path.c_str(), folder ? (O_RDONLY | O_DIRECTORY) : O_RDONLY);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// The installed files (the finished ones: temporary files are left behind), copied and synced.
+bool copyInstalled(const std::string& from, const std::string& to) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(from, error)) return true;
+    engine::FileUtils* fu = engine::FileUtils::getInstance();
+    for (auto it = std::filesystem::recursive_directory_iterator(from, error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+        const std::string target = to + "/" + std::filesystem::relative(it->path(), from, error).string();
+        if (it->is_directory(error)) {
+            fu->createDirectory(target);
+        } else if (it->is_regular_file(error) && !isTemporary(it->path())) {
+            std::ifstream in(it->path(), std::ios::binary);
+            const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            if (!in.good() && !in.eof()) return false;
+            if (!fu->writeDataToFile(bytes, target)) return false;
+        }
+    }
+    return !error;
+}
+
+bool syncFolders(const std::string& root) {
+    std::error_code error;
+    bool ok = syncPath(root, true);
+    for (auto it = std::filesystem::recursive_directory_iterator(root, error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error))
+        if (it->is_directory(error)) ok = syncPath(it->path().string(), true) && ok;
+    return ok && !error;
+}
+
+std::string withoutSlash(std::string folder) {
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return folder;
+}
+
+std::string parentOf(const std::string& folder) {
+    const size_t slash = folder.rfind('/');
+    return slash == std::string::npos ? std::string(".") : folder.substr(0, slash == 0 ? 1 : slash);
+}
+
+}  // namespace
+
+std::string LevelPackStagingFolder(const std::string& folder) { return withoutSlash(folder) + ".installing"; }
+std::string LevelPackOlderFolder(const std::string& folder) { return withoutSlash(folder) + ".replaced"; }
+
+void CleanLevelPackInstall(const std::string& gameFolder) {
+    const std::string folder = withoutSlash(gameFolder);
+    const std::string staging = LevelPackStagingFolder(folder);
+    const std::string older = LevelPackOlderFolder(folder);
+    std::error_code error;
+    namespace fs = std::filesystem;
+    bool changed = false;
+    // Killed between the two renames: the older pack goes back (the flags still say so).
+    if (!fs::exists(folder, error) && fs::is_directory(older, error)) {
+        if (std::rename(older.c_str(), folder.c_str()) == 0)
+            engine::log("CCheckUpdateLevels: an interrupted install of %s is undone", folder.c_str());
+        changed = true;
+    }
+    for (const std::string& left : {staging, older})
+        if (fs::exists(left, error)) {
+            fs::remove_all(left, error);
+            changed = true;
+        }
+    std::vector<fs::path> strays;
+    if (fs::is_directory(folder, error))
+        for (auto it = fs::recursive_directory_iterator(folder, error);
+             !error && it != fs::recursive_directory_iterator(); it.increment(error))
+            if (it->is_regular_file(error) && isTemporary(it->path())) strays.push_back(it->path());
+    for (const fs::path& stray : strays) fs::remove(stray, error);
+    if (!strays.empty())
+        engine::log("CCheckUpdateLevels: %zu unfinished files of %s removed", strays.size(), folder.c_str());
+    // Synced only when something moved: the check runs each time a chooser opens.
+    if (changed) syncPath(parentOf(folder), true);
+}
+
+bool InstallLevelPack(const std::string& gameFolder, const std::vector<std::string>& folders,
+                      const std::vector<std::pair<std::string, std::vector<unsigned char>>>& files) {
+    namespace fs = std::filesystem;
+    const std::string folder = withoutSlash(gameFolder);
+    const std::string staging = LevelPackStagingFolder(folder);
+    const std::string older = LevelPackOlderFolder(folder);
+    std::error_code error;
+    CleanLevelPackInstall(folder);
+    engine::FileUtils* fu = engine::FileUtils::getInstance();
+    // The new folder: the installed files with the pack's over them, every file and folder synced
+    // before it takes the installed one's place.
+    if (!fu->createDirectory(staging) || !copyInstalled(folder, staging)) {
+        engine::log("CCheckUpdateLevels: %s cannot be prepared; the installed pack stays", staging.c_str());
+        fs::remove_all(staging, error);
+        return false;
+    }
+    for (const std::string& dir : folders) fu->createDirectory(staging + "/" + dir);
+    for (const auto& file : files) {
+        const std::string path = staging + "/" + file.first;
+        const size_t slash = path.rfind('/');
+        if (slash != std::string::npos) fu->createDirectory(path.substr(0, slash));
+        if (!fu->writeDataToFile(file.second, path)) {
+            // A pack that cannot be written whole is not installed at all.
+            engine::log("UnZipFromMemBuf: %s cannot be written", path.c_str());
+            fs::remove_all(staging, error);
+            return false;
+        }
+    }
+    if (!syncFolders(staging)) {
+        fs::remove_all(staging, error);
+        return false;
+    }
+    const bool hadFolder = fs::exists(folder, error);
+    if (hadFolder && std::rename(folder.c_str(), older.c_str()) != 0) {
+        fs::remove_all(staging, error);
+        return false;
+    }
+    if (std::rename(staging.c_str(), folder.c_str()) != 0) {
+        if (hadFolder) std::rename(older.c_str(), folder.c_str());
+        fs::remove_all(staging, error);
+        return false;
+    }
+    syncPath(parentOf(folder), true);
+    fs::remove_all(older, error);
+    return true;
+}
+
 int UnZipFromMemBuf(const char* data, int length, std::string folder) {
     if (!data || length < 1 || folder.empty()) return 0;
     std::unique_ptr<engine::ZipFile> zip = engine::ZipFile::createWithBuffer(data, static_cast<size_t>(length));
@@ -281,17 +423,7 @@ int UnZipFromMemBuf(const char* data, int length, std::string folder) {
         files.emplace_back(withSlashes(name), std::move(content));
     }
 
-    engine::FileUtils* fu = engine::FileUtils::getInstance();
-    fu->createDirectory(folder);
-    for (const std::string& dir : folders) fu->createDirectory(folder + dir);
-    for (const auto& file : files) {
-        const std::string path = folder + file.first;
-        const size_t slash = path.rfind('/');
-        if (slash != std::string::npos) fu->createDirectory(path.substr(0, slash));
-        if (!fu->writeDataToFile(file.second, path))
-            engine::log("UnZipFromMemBuf: %s cannot be written", path.c_str());
-    }
-    return 1;
+    return InstallLevelPack(folder, folders, files) ? 1 : 0;
 }
 
 int UnZipFromFile(std::string zipPath, std::string folder) {

@@ -20,6 +20,8 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
 class CVykHttpResponse;
 
@@ -94,9 +96,23 @@ private:
 // Entries whose names are absolute or have a ".." part (between '/' or '\') are left out. The
 // whole archive is read before anything is written, so a damaged package, an entry over
 // kMaxLevelEntrySize or a total over kMaxLevelPackSize installs nothing and leaves the folder as
-// it was.
+// it was. The pack installs whole or not at all (see InstallLevelPack).
 int UnZipFromMemBuf(const char* data, int length, std::string folder);
 int UnZipFromFile(std::string zipPath, std::string folder);
+
+// Puts the folders and files (paths under the game folder) in place as one step: a new folder
+// beside the installed one receives the installed files and then these, is synced, and takes the
+// installed folder's place by renames; the older folder goes afterwards. A kill leaves the whole
+// older pack or the whole new one (once CleanLevelPackInstall has run). False, with the installed
+// pack untouched, when the new folder cannot be made whole.
+bool InstallLevelPack(const std::string& gameFolder, const std::vector<std::string>& folders,
+                      const std::vector<std::pair<std::string, std::vector<unsigned char>>>& files);
+// After a kill: undoes a switch cut between its renames, removes the new and older folders and the
+// unfinished temporary files of earlier writes. The daily check runs it first.
+void CleanLevelPackInstall(const std::string& gameFolder);
+// The two folders beside the game folder that an install uses.
+std::string LevelPackStagingFolder(const std::string& gameFolder);
+std::string LevelPackOlderFolder(const std::string& gameFolder);
 
 constexpr size_t kMaxLevelEntrySize = 16u * 1024u * 1024u;
 constexpr size_t kMaxLevelPackSize = 64u * 1024u * 1024u;

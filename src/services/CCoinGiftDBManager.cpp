@@ -10,6 +10,7 @@
 #include "common/PUB_Thread.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/UserDefault.h"
 #include "services/CoinGameRules.h"
 
 namespace ns_common {
@@ -83,6 +84,8 @@ void* CCoinGiftDBManager::writerLoop(void* arg) {
         self->m_writes.pop_front();
         self->m_writing = true;
         lock.unlock();
+        // The count never lands before the play's cost and owed record.
+        engine::UserDefault::getInstance()->commitPending();
         self->runNow(sql.c_str(), nullptr, false);
         lock.lock();
         self->m_writing = false;
@@ -94,6 +97,8 @@ void CCoinGiftDBManager::waitForWrites() {
     std::unique_lock<std::mutex> lock(m_lock);
     m_written.wait(lock, [this] { return m_writes.empty() && !m_writing; });
 }
+
+void CCoinGiftDBManager::Sync() { waitForWrites(); }
 
 int CCoinGiftDBManager::run(const char* sql, std::list<std::string>* out, bool checkNull) {
     waitForWrites();
@@ -147,7 +152,7 @@ int CCoinGiftDBManager::getDataFromDB(std::list<std::string>* out, char* sql) { 
 
 int CCoinGiftDBManager::setDatatoDB(char* sql) { return run(sql, nullptr, false); }
 
-bool CCoinGiftDBManager::ReadPlaysToday(const char* game, int* plays) {
+bool CCoinGiftDBManager::ReadPlaysToday(const char* game, int* plays, int maxPlays) {
     // Only the game's own constant name goes into the statement.
     char sql[128];
     snprintf(sql, sizeof sql, "select * from coingift where cointype = '%s'", game);
@@ -162,7 +167,10 @@ bool CCoinGiftDBManager::ReadPlaysToday(const char* game, int* plays) {
     ++it;
     const std::string date = *it++;
     if (date != CoinGameRules::TodayKey()) return false;
-    *plays = atoi(it->c_str());
+    const long long stored = strtoll(it->c_str(), nullptr, 10);
+    const long long clamped = stored < 0 ? 0 : stored > maxPlays ? maxPlays : stored;
+    if (clamped != stored) engine::log("coin games: %s play count %s is out of range; %lld taken", game, it->c_str(), clamped);
+    *plays = static_cast<int>(clamped);
     return true;
 }
 
@@ -179,7 +187,10 @@ bool CCoinGiftDBManager::WritePlaysToday(const char* game, int plays) {
             queued = true;
         }
     }
-    if (!queued) return setDatatoDB(sql) == 0;
+    if (!queued) {
+        engine::UserDefault::getInstance()->commitPending();
+        return setDatatoDB(sql) == 0;
+    }
     m_wake.notify_one();
     return true;
 }

@@ -23,12 +23,18 @@ public:
     int setDatatoDB(char* sql);
 
     // The day's count of a game ("luckydial" or "tigermachine"): plays stays as it is when the
-    // stored date is another day; a missing table is made (and plays kept). True when a row of
-    // today was read.
-    bool ReadPlaysToday(const char* game, int* plays);
-    // Stores plays as today's count of the game, on the writer thread; false when no thread
-    // could be made and the write failed here.
+    // stored date is another day; a missing table is made (and plays kept). A stored count
+    // outside 0 to maxPlays (no day has more) is brought into that range, with one log line.
+    // True when a row of today was read.
+    bool ReadPlaysToday(const char* game, int* plays, int maxPlays);
+    // Stores plays as today's count of the game, on the writer thread, after the settings store
+    // has committed what was set before it (a play's cost and owed record), so that a kill never
+    // leaves a play counted but not charged. False when no thread could be made and the write
+    // failed here.
     bool WritePlaysToday(const char* game, int plays);
+    // Returns once the writes queued so far are in the file: the app's end and going to the
+    // background.
+    void Sync();
 
 private:
     CCoinGiftDBManager() = default;

@@ -7,6 +7,7 @@
 #include "engine/Director.h"
 #include "engine/Scheduler.h"
 #include "engine/Sprite.h"
+#include "engine/UserDefault.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
 #include "netlib/ICmdManager.h"
@@ -204,8 +205,11 @@ void CGainCoinLayer::ModifyNameCb(const std::string& name, const std::string&) {
         const std::string name = info.userName;
         // Paid on the main thread whether or not the page is still open.
         engine::Director::getInstance()->getScheduler()->performFunctionInMainThread([name, reply, answer] {
-            CGameBaseInfo::SaveGameUserName(name.c_str());
-            MyUserHelper::getInstance()->changeUserGold(kRenameGold);
+            // The task's done mark (the name) and its gold in one commit.
+            engine::UserDefault::getInstance()->writeTogether([&] {
+                CGameBaseInfo::SaveGameUserName(name.c_str());
+                MyUserHelper::getInstance()->changeUserGold(kRenameGold);
+            });
             answer->put(reply);
         });
     });
@@ -219,14 +223,18 @@ void CGainCoinLayer::FixReferrerCb(const std::string& id, const std::string&) {
     oper->PushTask([oper, id, answer] {
         SFixRefereeResult result{-1};
         Reply reply;
-        reply.rc = oper->FixReferee(id.c_str(), result);
+        // The name is kept with the gold below, not on its own.
+        reply.rc = oper->FixReferee(id.c_str(), result, false);
         reply.code = result.value;
         if (reply.rc != eErrCode_Success || reply.code != 0) {
             answer->put(reply);
             return;
         }
-        engine::Director::getInstance()->getScheduler()->performFunctionInMainThread([reply, answer] {
-            MyUserHelper::getInstance()->changeUserGold(kReferrerGold);
+        engine::Director::getInstance()->getScheduler()->performFunctionInMainThread([id, reply, answer] {
+            engine::UserDefault::getInstance()->writeTogether([&] {
+                CNetOper::KeepRefereeName(id.c_str());
+                MyUserHelper::getInstance()->changeUserGold(kReferrerGold);
+            });
             answer->put(reply);
         });
     });

@@ -7,7 +7,7 @@
 #include "engine/Menu.h"
 #include "services/CCoinGiftDBManager.h"
 #include "services/CCoinShowResult.h"
-#include "shell/MyUserHelper.h"
+#include "services/OwedRewards.h"
 
 namespace ns_common {
 
@@ -40,6 +40,8 @@ const char* const kRunPictures[5] = {"LuckyDial/showinfo1sel.png", "LuckyDial/sh
 CLuckyDial* CLuckyDial::create(int z) { return engine::createInstance<CLuckyDial>(z); }
 
 CLuckyDial::~CLuckyDial() {
+    // A page taken away while the light runs still gives the drawn prize.
+    if (m_running) OwedRewards::FinishCoinPlay(kGame);
     for (CoinSprite* cell : m_cells) cell->release();
 }
 
@@ -97,7 +99,9 @@ void CLuckyDial::setCoinCount(int gold) {
     processShowInfo(nullptr);
 }
 
-void CLuckyDial::getPlayerInfoFromDB(char*, char*) { CCoinGiftDBManager::getInstance()->ReadPlaysToday(kGame, &m_playsToday); }
+void CLuckyDial::getPlayerInfoFromDB(char*, char*) {
+    CCoinGiftDBManager::getInstance()->ReadPlaysToday(kGame, &m_playsToday, CoinGameRules::kDialMaxPlays);
+}
 
 void CLuckyDial::setPlayerInfoToDB(char*, char*) {
     CCoinGiftDBManager::getInstance()->WritePlaysToday(kGame, m_playsToday);
@@ -126,15 +130,16 @@ void CLuckyDial::pushCallback(engine::Ref*) {
     if (m_busy || !CoinGameRules::DialPlayAllowed(m_playsToday, m_coins)) return;
     const int cost = CoinGameRules::DialPlayCost(m_playsToday);
     ++m_playsToday;
+    m_result = PUB_GetRandWithRange(0, CoinGameRules::kDialCells - 1);
+    // The cost, the counted play and its drawn prize owed go in one commit (the purse changes
+    // by the cost, never by a difference of totals, so gold granted meanwhile stays); the
+    // count in the coin database follows, and a kill before it is made good at the next start.
+    OwedRewards::StartCoinPlay(kGame, cost, m_playsToday, CoinGameRules::DialCellCoins(m_result));
     setPlayerInfoToDB(nullptr, nullptr);
     if (cost > 0) {
         m_coins -= cost;
-        // The purse changes by what the play costs, never by a difference of totals, so gold
-        // granted meanwhile (a delayed share reward) stays.
-        MyUserHelper::getInstance()->changeUserGold(-cost);
         startCounterIfNeeded();
     }
-    m_result = PUB_GetRandWithRange(0, CoinGameRules::kDialCells - 1);
     m_running = 1;
     showResultSlow();
 }
@@ -165,7 +170,7 @@ void CLuckyDial::payout() {
     m_resultDue = 1;
     const int prize = CoinGameRules::DialCellCoins(m_result);
     m_coins += prize;
-    MyUserHelper::getInstance()->changeUserGold(prize);
+    OwedRewards::FinishCoinPlay(kGame);
     modifyNormalButton();
     processShowInfo(nullptr);
 }

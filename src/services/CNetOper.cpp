@@ -14,6 +14,7 @@
 #include "engine/UserDefault.h"
 #include "netlib/CCmdManager.h"
 #include "services/CGameBaseInfo.h"
+#include "services/OwedRewards.h"
 
 namespace {
 
@@ -165,6 +166,15 @@ void keepGift(const std::string& code, const std::string& text)
     Statement insert(db, "INSERT OR REPLACE INTO NetGift (GiftSn, GiftContext) VALUES (?, ?)");
     if (insert.Bind(1, code).Bind(2, text).Step() != SQLITE_DONE)
         engine::log("sqlite3_exec err %s, %d", __FILE__, __LINE__);
+}
+
+bool hasKeptGift(const std::string& code)
+{
+    Database db(CNetOper::DatabasePath());
+    if (!db.Exec(kCreateGift, __LINE__))
+        return false;
+    Statement lookup(db, "SELECT GiftSn FROM NetGift WHERE GiftSn = ?");
+    return lookup.Bind(1, code).Step() == SQLITE_ROW;
 }
 
 bool forgetGift(const std::string& code)
@@ -539,7 +549,10 @@ bool CNetOper::GiveKeptGift(const char* code, char* out, int* outLen)
         return false;
     }
     const std::string text = lookup.Text(0);
-    // Given only once it is gone from the file, so that it can never be given twice.
+    // Owed in the settings store (on disk) before it goes from this file, so that a kill between
+    // the two still gives it (once) at the next start.
+    if (!ns_common::OwedRewards::HasGift(code) && !ns_common::OwedRewards::KeepGift(code, text))
+        return false;
     Statement remove(db, "DELETE FROM NetGift WHERE GiftSn = ?");
     if (remove.Bind(1, std::string(code)).Step() != SQLITE_DONE || sqlite3_changes(db.Handle()) != 1) {
         engine::log("sqlite3_exec err %s, %d", __FILE__, __LINE__);
@@ -563,16 +576,27 @@ int CNetOper::SpendGift(const _spend_gift& gift, char* out, int* outLen)
         return GiveKeptGift(code.c_str(), out, outLen) ? eErrCode_Success : kCodeAlreadyUsed;
     if (requested != eErrCode_Success)
         return requested;
+    // Kept before the confirmation goes out: after a kill that follows the server's yes, the
+    // next try of the code (answered "already used") finds it.
+    const bool keptBefore = hasKeptGift(code);
+    if (!keptBefore)
+        keepGift(code, reply.text);
     const int confirmed = client->GiftConfirm(gift);
     if (confirmed == eErrCode_Success) {
-        copyOut(reply.text, out, outLen);
-        // A copy kept from an earlier failed confirmation must not be given a second time.
+        // Owed (to be paid from the settings store) and on disk before the kept copy goes; if it
+        // cannot be stored, the kept copy gives it when the code is tried again.
+        if (!ns_common::OwedRewards::KeepGift(code, reply.text))
+            return kCodeAlreadyUsed;
         forgetGift(code);
+        copyOut(reply.text, out, outLen);
         return eErrCode_Success;
     }
-    if (confirmed == kCodeAlreadyUsed)
-        return GiveKeptGift(code.c_str(), out, outLen) ? eErrCode_Success : kCodeAlreadyUsed;
-    keepGift(code, reply.text);
+    if (confirmed == kCodeAlreadyUsed) {
+        if (keptBefore)
+            return GiveKeptGift(code.c_str(), out, outLen) ? eErrCode_Success : kCodeAlreadyUsed;
+        forgetGift(code);
+        return kCodeAlreadyUsed;
+    }
     return confirmed;
 }
 
@@ -595,7 +619,14 @@ int CNetOper::SpendGift2(const char* code, char* out, int* outLen)
     return 0;
 }
 
-int CNetOper::FixReferee(const char* name, SFixRefereeResult& result)
+void CNetOper::KeepRefereeName(const char* name)
+{
+    SFixReferee param;
+    putField(param.name, sizeof param.name, name ? name : "");
+    engine::UserDefault::getInstance()->setStringForKey(kRefereeKey, param.name);
+}
+
+int CNetOper::FixReferee(const char* name, SFixRefereeResult& result, bool keepName)
 {
     ICmdManager* client = m_client.load();
     if (!name)
@@ -607,8 +638,8 @@ int CNetOper::FixReferee(const char* name, SFixRefereeResult& result)
     param.userId = CGameBaseInfo::GetGameFlag();
     putField(param.name, sizeof param.name, name);
     const int rc = client->FixReferee(param, result);
-    if (rc == eErrCode_Success && result.value == 0)
-        engine::UserDefault::getInstance()->setStringForKey(kRefereeKey, param.name);
+    if (keepName && rc == eErrCode_Success && result.value == 0)
+        KeepRefereeName(param.name);
     return rc;
 }
 

@@ -126,16 +126,20 @@ public:
     int getCustomData(const char* data, int len, char* out, int outSize, int* outLen, uint32_t command);
 
     // Redeems a gift code on the caller's thread. 0: the gift's text is in out (at most 255
-    // characters and the zero; out holds at least 256 bytes) and its length in *outLen.
-    // Otherwise the server's or the client's code; a gift whose confirmation failed is kept, and
+    // characters and the zero; out holds at least 256 bytes) and its length in *outLen, and the
+    // gift is owed in the settings store (OwedRewards) until it is paid from there. Otherwise the
+    // server's or the client's code; a gift is kept from before its confirmation goes out, and
     // given (once) when the server later says the code was already used.
     int SpendGift(const _spend_gift& gift, char* out, int* outLen);
     // Forgets the kept gift of that code; 0, or -1 on a database error.
     int AfterSpendGift(const _spend_gift& gift);
     // Request and confirmation only: 0 with the text in out, or -1.
     int SpendGift2(const char* code, char* out, int* outLen);
-    // Sets the player's referee; on success the name is kept under "GameReferee".
-    int FixReferee(const char* name, SFixRefereeResult& result);
+    // Sets the player's referee; on success the name is kept under "GameReferee" (unless
+    // keepName is false: a caller that pays for it keeps it with the payment).
+    int FixReferee(const char* name, SFixRefereeResult& result, bool keepName = true);
+    // The referee's name as FixReferee keeps it (63 characters).
+    static void KeepRefereeName(const char* name);
     int SearchReferee(SSearchRefereeResult& result);
 
     // The result lists, each taken whole and left empty (under the result mutex).

@@ -177,12 +177,16 @@ void CShareLayer::SearchFeferee() {
 void CShareLayer::TouchEventGainBtn(engine::Ref*, engine::ui::Widget::TouchEventType type) {
     if (type != engine::ui::Widget::TouchEventType::ENDED || m_coinValue <= 0) return;
     MyUserHelper* user = MyUserHelper::getInstance();
-    user->changeUserGold(m_coinValue);
-    user->SetUnclaimed(0);
-    if (m_referrers > paidReferrers()) {
-        engine::UserDefault::getInstance()->setIntegerForKey(kPaidReferrersKey, m_referrers);
-        engine::UserDefault::getInstance()->flush();
-    }
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    // The gold and the marks that it was paid (unclaimed coins cleared, referrers counted) go
+    // in one commit: a kill between them must not leave coins to be claimed again.
+    const int coins = m_coinValue;
+    const int referrers = m_referrers;
+    store->writeTogether([&] {
+        user->changeUserGold(coins);
+        user->SetUnclaimed(0);
+        if (referrers > paidReferrers()) store->setIntegerForKey(kPaidReferrersKey, referrers);
+    });
     m_coinValue = 0;
     showCoins();
 }
@@ -230,8 +234,10 @@ void CShareLayer::ShareLayerResultCallback(int, int state, int platform) {
 
 void CShareLayer::ShareLayerRewardCallback(int platform) {
     MyUserHelper* user = MyUserHelper::getInstance();
-    user->ChangeUnclaimed(platform == 1 || platform == 6 || platform == 23 ? kSmallReward : kLargeReward);
-    user->SetShareCount(user->GetShareCount() + 1);
+    engine::UserDefault::getInstance()->writeTogether([&] {
+        user->ChangeUnclaimed(platform == 1 || platform == 6 || platform == 23 ? kSmallReward : kLargeReward);
+        user->SetShareCount(user->GetShareCount() + 1);
+    });
 }
 
 }  // namespace ns_common

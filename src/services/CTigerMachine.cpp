@@ -9,7 +9,7 @@
 #include "engine/Menu.h"
 #include "services/CCoinGiftDBManager.h"
 #include "services/CCoinShowResult.h"
-#include "shell/MyUserHelper.h"
+#include "services/OwedRewards.h"
 
 namespace ns_common {
 
@@ -29,6 +29,8 @@ std::string symbolPicture(int symbol) { return "TigerMachine/coin" + std::to_str
 CTigerMachine* CTigerMachine::create(int z) { return engine::createInstance<CTigerMachine>(z); }
 
 CTigerMachine::~CTigerMachine() {
+    // A page taken away while the reels stop still gives the drawn prize.
+    if (m_stopping && m_spinning) OwedRewards::FinishCoinPlay(kGame);
     for (CoinSprite* s : m_symbols) s->release();
     if (m_infoButton) m_infoButton->release();
 }
@@ -103,7 +105,7 @@ bool CTigerMachine::init(int z) {
 }
 
 void CTigerMachine::getPlayerInfoFromDB(char*, char*) {
-    CCoinGiftDBManager::getInstance()->ReadPlaysToday(kGame, &m_spinsToday);
+    CCoinGiftDBManager::getInstance()->ReadPlaysToday(kGame, &m_spinsToday, CoinGameRules::kSlotMaxSpins);
 }
 
 void CTigerMachine::setPlayerInfoToDB(char*, char*) {
@@ -165,13 +167,13 @@ void CTigerMachine::update(float) {
 
 void CTigerMachine::showResultSlow() {
     const int cost = CoinGameRules::SlotSpinCost(m_spinsToday);
-    if (cost > 0) {
-        m_coins -= cost;
-        // The purse changes by what the spin costs: gold granted meanwhile stays.
-        MyUserHelper::getInstance()->changeUserGold(-cost);
-    }
-    startCounterIfNeeded();
     for (int& o : m_outcomes) o = CoinGameRules::SlotDrawList(PUB_GetRandWithRange(0, 11));
+    // The cost (by itself, so gold granted meanwhile stays), the counted spin and its drawn
+    // prize owed in one commit; the count in the coin database follows, and a kill before it is
+    // made good at the next start.
+    OwedRewards::StartCoinPlay(kGame, cost, m_spinsToday, GetPrize());
+    if (cost > 0) m_coins -= cost;
+    startCounterIfNeeded();
     setPlayerInfoToDB(nullptr, nullptr);
 
     m_landed = 0;
@@ -204,9 +206,8 @@ void CTigerMachine::showResultSlow() {
 }
 
 void CTigerMachine::payout() {
-    const int prize = GetPrize();
-    m_coins += prize;
-    MyUserHelper::getInstance()->changeUserGold(prize);
+    m_coins += GetPrize();
+    OwedRewards::FinishCoinPlay(kGame);
     m_spinning = false;
 }
 

@@ -16,7 +16,9 @@
 #include "netlib/HostLookupSettings.h"
 #include "netlib/NetLibSettings.h"
 #include "netlib/ServiceHostSettings.h"
+#include "services/CCoinGiftDBManager.h"
 #include "services/CGameBaseInfo.h"
+#include "services/OwedRewards.h"
 #include "services/RemoteConfigSettings.h"
 #include "services/VykCommonParamGet.h"
 #include "shell/CAppConfig.h"
@@ -56,10 +58,15 @@ AppDelegate::AppDelegate() {
             settings->setBoolForKey(kGiveGoldKey, true);
         });
     }
+    // What the last run was killed before paying: coin-game prizes and confirmed gift codes.
+    ns_common::OwedRewards::SettleAll();
 }
 
-// The app's end: what the settings store and the record files still hold goes to disk.
-AppDelegate::~AppDelegate() {
+AppDelegate::~AppDelegate() { StorePending(); }
+
+void AppDelegate::StorePending() {
+    // The counts first: their writer commits the settings before each one.
+    ns_common::CCoinGiftDBManager::getInstance()->Sync();
     engine::UserDefault::getInstance()->sync();
     CFileRD::FlushAll();
 }
@@ -198,8 +205,7 @@ void AppDelegate::applicationDidEnterBackground() {
     // During a scene transition the running scene is not one of the app's.
     if (auto* scene = dynamic_cast<CBaseScene*>(director->getRunningScene())) scene->EnterBackGround();
     // A process in the background may be ended without notice.
-    engine::UserDefault::getInstance()->sync();
-    CFileRD::FlushAll();
+    StorePending();
 }
 
 void AppDelegate::applicationWillEnterForeground() {

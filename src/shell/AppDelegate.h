@@ -28,6 +28,9 @@ public:
     static std::vector<std::string> searchPaths(const std::string& language);
     // Show-all for frames less than 1.5 times as high as wide, else exact fit.
     static engine::ResolutionPolicy resolutionPolicy(const engine::Size& frame);
+    // What the settings store, the coin games' counts and the record files still hold goes to
+    // disk: the app's end and going to the background.
+    static void StorePending();
     // The maker's host names, ports and addresses from the app's config file; a key the file
     // lacks keeps the built-in value. Runs before anything connects.
     static void applyServiceSettings();

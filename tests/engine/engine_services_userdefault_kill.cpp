@@ -94,7 +94,7 @@ TEST(UserDefaultKill, SyncedValuesSurviveAKillAndAGroupIsNeverTorn) {
 
 // What a restart finds of a write, by how the process ended after it.
 TEST(UserDefaultKill, WhatARestartFindsOfAWriteByHowTheProcessEnded) {
-    enum class End { ExitAfterWrite, KillInsideGroup, KillAfterSync };
+    enum class End { ExitAfterWrite, KillInsideGroup, KillAfterSync, KillAfterCommitPending };
     const struct {
         const char* name;
         End end;
@@ -103,6 +103,7 @@ TEST(UserDefaultKill, WhatARestartFindsOfAWriteByHowTheProcessEnded) {
         {"the app's exit commits what is pending", End::ExitAfterWrite, true},
         {"a group killed before its commit is wholly absent", End::KillInsideGroup, false},
         {"a synced group is wholly there", End::KillAfterSync, true},
+        {"a group committed without folding the log is wholly there", End::KillAfterCommitPending, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -122,8 +123,11 @@ TEST(UserDefaultKill, WhatARestartFindsOfAWriteByHowTheProcessEnded) {
                                                   ::pause();
                                               }
                                           });
-                                          if (end == End::KillAfterSync) {
-                                              ud->sync();
+                                          if (end == End::KillAfterSync || end == End::KillAfterCommitPending) {
+                                              if (end == End::KillAfterSync)
+                                                  ud->sync();
+                                              else
+                                                  ud->commitPending();
                                               report(1);
                                               ::pause();
                                           }

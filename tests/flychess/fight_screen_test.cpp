@@ -1,6 +1,7 @@
 // The fight screen on the frame clock: the turn after a take-off, a shot and a bomb, a winning
 // bomb's save, continuing or refusing a save, human choices, removing a player, restarting from
 // the result board and the back key.
+#include <cstdio>
 #include <ostream>
 #include <string>
 
@@ -141,6 +142,36 @@ TEST_F(FightScreen, ASaveContinuesWhenItIsSoundAndANewGameStartsWhenItIsNot) {
         const CFeiJi* first = layer->GetPlanes().front();
         EXPECT_EQ(first->getPos().id, c.continues ? FightRingPoint(9).id : 100);
         EXPECT_EQ(first->getHits(), c.continues ? 2 : 0);
+        leave();
+    }
+}
+
+TEST_F(FightScreen, AFinishedSaveWithADamagedRestIsSetAsideBeforeTheNewGameSaves) {
+    const std::string aside = engine::FileUtils::getInstance()->getWritablePath() + "zhandoufly.data.damaged";
+    const struct {
+        const char* what;
+        void (*edit)(FightFlyData&);
+        bool setAside;
+    } cases[] = {
+        {"a finished game whose loser took the winning hits", [](FightFlyData& d) { d.planes[0].hits = 3; }, false},
+        {"a plane of no colour", [](FightFlyData& d) { d.planes[3].colour = 9; }, true},
+        {"a cell off the board", [](FightFlyData& d) { d.planes[0].pos.id = 400; }, true},
+        {"a state no game writes", [](FightFlyData& d) { d.state = 7; }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::remove(aside.c_str());
+        FightBoard board;
+        for (int colour = 0; colour < 4; ++colour)
+            for (int k = 0; k < 3; ++k) board.AddPlane(colour, colour == 0 ? 0 : 1, FightHangarPoint(colour, k));
+        FightFlyData data = board.ToRecord(FIGHT_SAVE_OVER);
+        c.edit(data);
+        fight_screen::WriteSave(data);
+        driver.clearLog();
+        ASSERT_NE(start(Record({0, 1, 1, 1})), nullptr);
+        EXPECT_EQ(layer->getChildByName("ChoiceLayerName"), nullptr) << "a new game starts";
+        EXPECT_EQ(engine::FileUtils::getInstance()->isFileExist(aside), c.setAside);
+        EXPECT_EQ(driver.logContains("zhandoufly.data is damaged"), c.setAside);
         leave();
     }
 }

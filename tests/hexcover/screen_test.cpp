@@ -16,6 +16,7 @@
 #include "hexcover/QorvexKeys.h"
 #include "hexcover/QorvexVideoOffer.h"
 #include "hexcover_support.h"
+#include "shell/SceneRegistry.h"
 
 namespace {
 
@@ -212,6 +213,41 @@ TEST_F(HexcoverScreen, AMapThatDoesNotLoadLeavesAnEmptyBoardThatTakesNoPiece) {
     driver.drag(engine::Vec2(360, 300), engine::Vec2(360, 800));
     EXPECT_TRUE(scene->gameLayer()->board().pieceColours().empty());
     EXPECT_FALSE(scene->gameLayer()->board().finished());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HexcoverScreen, OutOfRangeStoredLevelAndPassOpenAPlayableBoard) {
+    const struct {
+        const char* what;
+        int level, pass, playedLevel, playedPass;
+    } cases[] = {
+        {"a level past the last", 4, 0, 3, 0},
+        {"a level far past the last", 2147483647, 2, 3, 2},
+        {"a pass below the first", 0, -1, 0, 0},
+        {"a pass past the level's sixty", 1, 60, 1, 59},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        store()->setIntegerForKey(qorvex::kChooseLevel, c.level);
+        store()->setIntegerForKey(qorvex::kChoosePass, c.pass);
+        // As the host and the chooser open it: from the stored choice.
+        scene = dynamic_cast<QorvexGameScene*>(ns_common::CreateRegisteredScene("QorvexGameScene"));
+        ASSERT_NE(scene, nullptr);
+        driver.runScene(scene);
+        layer = scene->gameLayer();
+        driver.advance(1.5f);
+        EXPECT_EQ(layer->level(), c.playedLevel);
+        EXPECT_EQ(layer->pass(), c.playedPass);
+        int cells = 0;
+        for (int column = 0; column < QorvexBoard::kMapColumns; ++column)
+            for (int row = 0; row < QorvexBoard::kMapRows; ++row)
+                if (layer->board().solutionValue(column, row) >= QorvexBoard::kFirstColour) ++cells;
+        EXPECT_GT(cells, 0) << "the board has cells to cover";
+        EXPECT_FALSE(layer->board().isGameOver());
+    }
 }
 
 }  // namespace

@@ -125,6 +125,7 @@ TEST_F(PathLevels, TheUpdateFolderServesItsPassesAndAMissingPassFallsBackToThePa
     ASSERT_TRUE(GlimVaneLevelFile::loadChosen(&e, &why)) << why;
     EXPECT_EQ(e.side, 2) << "the update file's own board";
 
+    settings()->setIntegerForKey("glim_vane_pass_num_1", 100);
     settings()->setIntegerForKey("glim_vane_choose_pass", 60);
     EXPECT_FALSE(GlimVaneLevelFile::loadChosen(&e, &why)) << "passes from 50 come only from the update folder";
 }
@@ -135,6 +136,8 @@ TEST_F(PathLevels, TheUpdateRecordSetsPassCountsAndKeepsThoseItDoesNotName) {
     EXPECT_FALSE(settings()->getBoolForKey("glim_vane_had_updated", false));
 
     settings()->setIntegerForKey("glim_vane_pass_num_2", 60);
+    // The files that hold the passes past 50.
+    for (const char* file : {"glimVaneMap8_0.json", "glimVaneMap9_0.json", "glimVaneMap9_1.json"}) writeUpdate(file, "[0]");
     writeUpdate(GlimVaneLevelFile::kUpdateRecord,
                 "version=2.3\ncurPassNum_5=50\ncurPassNum_8=80\ncurPassNum_9=120\ncurPassNum_10=lots\n");
     EXPECT_EQ(GlimVaneLevelFile::readVersion(updateFolder()), "2.3");

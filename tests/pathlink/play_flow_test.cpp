@@ -9,14 +9,18 @@
 
 #include "common/PUB_Time.h"
 #include "engine/Director.h"
+#include "engine/Log.h"
 #include "engine/TextureCache.h"
 #include "engine/UserDefault.h"
 #include "engine/testing/TestDriver.h"
+#include "engine/ui/Helper.h"
+#include "engine/ui/TextAtlas.h"
 #include "pathlink/GlimVaneChooseLevelScene.h"
 #include "pathlink/GlimVaneChoosePassLayer.h"
 #include "pathlink/GlimVaneChoosePassScene.h"
 #include "pathlink/GlimVaneGameLayer.h"
 #include "pathlink/GlimVaneGameScene.h"
+#include "pathlink/GlimVaneLevelFile.h"
 #include "pathlink/GlimVanePlayFlow.h"
 #include "pathlink/GlimVaneShopLayer.h"
 #include "pathlink_support.h"
@@ -274,6 +278,7 @@ TEST_F(PathChoosers, TheLevelChooserTakesAnUnpackedPackAndMarksTheOpenLevelsThat
     const std::string folder = driver.writablePath() + GlimVaneLevelFile::kUpdateFolder;
     engine::FileUtils::getInstance()->createDirectory(folder);
     std::ofstream(folder + GlimVaneLevelFile::kUpdateRecord) << "version=1.1\ncurPassNum_8=80\ncurPassNum_9=90\n";
+    for (const char* file : {"glimVaneMap8_0.json", "glimVaneMap9_0.json"}) std::ofstream(folder + file) << "[0]";
     GlimVaneChooseLevelScene* scene = GlimVaneChooseLevelScene::create();
     ASSERT_NE(scene, nullptr);
     driver.runScene(scene);
@@ -346,6 +351,101 @@ TEST_F(PathFlow, TheHintButtonDrawsOneColourOrOffersAHintForGold) {
     EXPECT_EQ(board.getHintColour(), 1);
     driver.advance(2.f);
     EXPECT_EQ(GlimVanePlayFlow::hintCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+int logLines(const std::string& text) {
+    int n = 0;
+    for (const std::string& line : engine::Log::lines())
+        if (line.find(text) != std::string::npos) ++n;
+    return n;
+}
+
+TEST_F(PathFlow, OutOfRangeStoredProgressOpensAPlayableBoardWithClampedCounters) {
+    const int kMax = 2147483647;
+    const struct {
+        const char* what;
+        int level, pass, passes, cleared;
+        int playedLevel, playedPass;
+    } cases[] = {
+        {"a level below the first", -3, 0, 50, 0, 0, 0},
+        {"a level past the last", 5, 0, 50, 0, 4, 0},
+        {"a pass below the first", 0, -1, 50, 0, 0, 0},
+        {"a pass past the level's passes", 0, kMax, 50, 0, 0, 49},
+        {"a pass count past any level file", 1, 3, kMax, kMax, 1, 3},
+        {"a pass count below one", 1, 0, -7, 0, 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        settings()->setIntegerForKey("glim_vane_choose_level", c.level);
+        settings()->setIntegerForKey("glim_vane_choose_pass", c.pass);
+        settings()->setIntegerForKey("glim_vane_pass_num_2", c.passes);
+        settings()->setIntegerForKey("glim_vane_has_pass_num_1", c.cleared);
+        engine::Log::clear();
+        GlimVaneGameScene* scene = GlimVaneGameScene::createScene();
+        ASSERT_NE(scene, nullptr);
+        driver.runScene(scene);
+        GlimVaneGameLayer* layer = scene->getGameLayer();
+        EXPECT_EQ(layer->getBoard().getSide(), GlimVaneLevelFile::boardSize(c.playedLevel));
+        auto* shown = dynamic_cast<engine::ui::TextAtlas*>(
+            engine::ui::Helper::seekWidgetByName(layer->getLayerWidget(), "AtlasLabel_pass"));
+        ASSERT_NE(shown, nullptr);
+        const int pass = c.playedPass + 1;
+        EXPECT_EQ(shown->getString(), (pass < 10 ? "0" : "") + std::to_string(pass));
+        EXPECT_GT(layer->getBoard().getColourCount(), 0) << "the board has its stars";
+        EXPECT_LE(GlimVanePlayFlow::passCount(1), GlimVaneLevelFile::MAX_PASSES);
+        EXPECT_GE(GlimVanePlayFlow::passCount(1), 1);
+        EXPECT_LE(GlimVanePlayFlow::clearedCount(1), GlimVanePlayFlow::passCount(1));
+        EXPECT_GE(logLines("is out of range"), 1) << "each value mended says so once";
+        engine::Log::clear();
+        GlimVanePlayFlow::chosenPass();
+        GlimVanePlayFlow::passCount(1);
+        EXPECT_EQ(logLines("is out of range"), 0) << "mended in the store";
+    }
+}
+
+TEST_F(PathFlow, AHugeDownloadedPassCountIsBoundByTheLevelFilesWithOneLogLine) {
+    const std::string folder = driver.writablePath() + GlimVaneLevelFile::kUpdateFolder;
+    engine::FileUtils::getInstance()->createDirectory(folder);
+    std::ofstream(folder + GlimVaneLevelFile::kUpdateRecord) << "version=9\ncurPassNum_5=1000000\ncurPassNum_6=120\n";
+    for (const char* file : {"glimVaneMap5_0.json", "glimVaneMap5_1.json", "glimVaneMap6_0.json"})
+        std::ofstream(folder + file) << "[0]";
+    engine::Log::clear();
+    ASSERT_TRUE(GlimVaneLevelFile::applyUpdateRecord(folder, nullptr));
+    EXPECT_EQ(GlimVanePlayFlow::passCount(0), 150) << "the packaged file and two update files";
+    EXPECT_EQ(GlimVanePlayFlow::passCount(1), 100);
+    EXPECT_EQ(logLines("its files hold"), 2);
+    for (int k = 2; k < 30; ++k) std::ofstream(folder + "glimVaneMap5_" + std::to_string(k) + ".json") << "[0]";
+    ASSERT_TRUE(GlimVaneLevelFile::applyUpdateRecord(folder, nullptr));
+    EXPECT_EQ(GlimVanePlayFlow::passCount(0), GlimVaneLevelFile::MAX_PASSES) << "and never past the most a level has";
+}
+
+TEST_F(PathFlow, ThePassChooserBuildsOnlyThePagesThatCanBeSeen) {
+    settings()->setIntegerForKey("glim_vane_choose_level", 0);
+    settings()->setIntegerForKey("glim_vane_pass_num_1", GlimVaneLevelFile::MAX_PASSES);
+    settings()->setIntegerForKey("choose_pass_cur_page_1", 10);
+    GlimVaneChoosePassScene* scene = GlimVaneChoosePassScene::create();
+    ASSERT_NE(scene, nullptr);
+    driver.runScene(scene);
+    auto* layer = dynamic_cast<GlimVaneChoosePassLayer*>(scene->getChildren().back());
+    ASSERT_NE(layer, nullptr);
+    ASSERT_EQ(layer->getPageCount(), 34);
+    auto passesOn = [layer](int page) {
+        engine::Node* holder = layer->getChildByName("pass_page_" + std::to_string(page));
+        return holder ? static_cast<int>(holder->getChildrenCount()) : -1;
+    };
+    EXPECT_EQ(passesOn(0), 0);
+    EXPECT_GT(passesOn(9), 0);
+    EXPECT_GT(passesOn(10), 0);
+    EXPECT_GT(passesOn(11), 0);
+    EXPECT_EQ(passesOn(12), 0);
+    driver.drag({400, 130}, {300, 130}, 5);
+    driver.step(60);
+    EXPECT_EQ(layer->getCurrentPage(), 11);
+    EXPECT_GT(passesOn(12), 0) << "the page a swipe uncovers next is built";
 }
 
 }  // namespace

@@ -2,11 +2,14 @@
 // light and payout, the slot machine's reels, and gold settled as the change each play made.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <ctime>
+#include <string>
 
 #include "common/PUB_Random.h"
 #include "common/PUB_Time.h"
 #include "engine/Director.h"
+#include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/testing/TestDriver.h"
 #include "services/CCoinGiftDBManager.h"
@@ -74,7 +77,7 @@ protected:
     }
     static int storedPlays(const char* game) {
         int plays = 0;
-        CCoinGiftDBManager::getInstance()->ReadPlaysToday(game, &plays);
+        CCoinGiftDBManager::getInstance()->ReadPlaysToday(game, &plays, 1000);
         return plays;
     }
 
@@ -299,6 +302,44 @@ TEST_F(CoinGames, TenSpinsADayReachTheNoMoreState) {
     EXPECT_FALSE(slot->IsSpinning());
     EXPECT_EQ(slot->GetInfoState(), 4);
     EXPECT_EQ(storedPlays("tigermachine"), 10);
+}
+
+TEST_F(CoinGames, AStoredPlayCountOutsideTheDaysRangeIsClampedWithOneLogLine) {
+    const struct {
+        const char* game;
+        const char* stored;
+        int plays;
+    } cases[] = {
+        {"tigermachine", "2147483647", 10}, {"tigermachine", "99999999999", 10}, {"luckydial", "-5", 0},
+        {"luckydial", "2147483647", 10},
+    };
+    storedPlays("luckydial");  // makes the table
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.game) + " " + c.stored);
+        char sql[192];
+        snprintf(sql, sizeof sql, "replace into coingift(cointype, coindate, playtimes) values('%s', '20260301', '%s')",
+                 c.game, c.stored);
+        ASSERT_EQ(CCoinGiftDBManager::getInstance()->setDatatoDB(sql), 0);
+        setGold(100);
+        driver.clearLog();
+        if (std::string(c.game) == "tigermachine") {
+            CTigerMachine* slot = openSlot();
+            EXPECT_EQ(slot->GetSpinsToday(), c.plays + 1) << "opening counts the spin it would start";
+            EXPECT_EQ(slot->GetInfoState(), 4);
+            EXPECT_FALSE(slot->IsSpinning());
+            slot->removeFromParent();
+        } else {
+            CLuckyDial* dial = openDial();
+            EXPECT_EQ(dial->GetPlaysToday(), c.plays);
+            EXPECT_EQ(dial->GetInfoState(), c.plays == 0 ? 1 : 4);
+            dial->removeFromParent();
+        }
+        int lines = 0;
+        for (const std::string& line : engine::Log::lines())
+            if (line.find("out of range") != std::string::npos) ++lines;
+        EXPECT_EQ(lines, 1);
+        EXPECT_EQ(gold(), 100);
+    }
 }
 
 TEST_F(CoinGames, TheBackKeyClosesThePopupThenTheGameThenTheHub) {

@@ -1,12 +1,8 @@
 // Rewards and their "paid" marks under a kill: the child process is killed just before one of
-// the settings store's disk operations (writes, syncs, truncations), chosen at random, while it
+// its disk operations (the settings store's writes, syncs, truncations), chosen at random, while it
 // pays the first-run gold, the rating reward and the share reward. The next run then pays what
 // is still due. Whatever the kill point, each reward must end up paid exactly once.
 #include <gtest/gtest.h>
-
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <random>
 #include <string>
@@ -17,7 +13,7 @@
 #include "shell/AppDelegate.h"
 #include "shell/MyUserHelper.h"
 #include "shell/ShareRewards.h"
-#include "support/DiskOpsVfs.h"
+#include "support/DiskKill.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -47,57 +43,27 @@ void payDueRewards(const std::string& writable) {
 }
 
 // Runs a child that pays the rewards (on the first run after leaving the rating), killed before
-// disk operation killAt of the paying (0: never). Returns
-// the operations it counted when it was not killed, -1 when it was.
+// disk operation killAt of the paying (0: never). Returns the operations it counted when it was
+// not killed, -1 when it was.
 long runChild(const std::string& writable, bool firstRun, long killAt) {
-    int fds[2];
-    if (::pipe(fds) != 0) return -2;
-    fflush(stdout);
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(fds[0]);
-        if (firstRun) leaveRating(writable);
-        support::DiskOpsVfs::install(killAt);
-        payDueRewards(writable);
-        long counted = support::DiskOpsVfs::operations();
-        ssize_t wrote = ::write(fds[1], &counted, sizeof counted);
-        ::_exit(wrote == static_cast<ssize_t>(sizeof counted) ? 0 : 3);
+    if (firstRun) {
+        const long left = support::RunKilledAt(0, [&] { leaveRating(writable); });
+        if (left < 0) return -2;
     }
-    ::close(fds[1]);
-    long counted = -1;
-    if (::read(fds[0], &counted, sizeof counted) != static_cast<ssize_t>(sizeof counted)) counted = -1;
-    ::close(fds[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    if (WIFSIGNALED(status)) return WTERMSIG(status) == SIGKILL ? -1 : -2;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? counted : -2;
+    return support::RunKilledAt(killAt, [&] { payDueRewards(writable); });
 }
 
 // What the store holds after the runs, read in a child so that this process never opens it.
 std::string paidState(const std::string& writable) {
-    int fds[2];
-    if (::pipe(fds) != 0) return "no pipe";
-    fflush(stdout);
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(fds[0]);
+    return support::ReadInChild([&] {
         openStore(writable);
         engine::UserDefault* settings = engine::UserDefault::getInstance();
         std::string state = "gold " + std::to_string(settings->getIntegerForKey("User_Gold", -1));
         if (!settings->getBoolForKey("giveGold", false)) state += ", first-run gold not marked";
         if (settings->getStringForKey("user_lastComment", "") != "REWARD") state += ", rating not marked";
         if (settings->getStringForKey("user_lastShareDate", "").empty()) state += ", share not marked";
-        ssize_t wrote = ::write(fds[1], state.data(), state.size());
-        ::_exit(wrote == static_cast<ssize_t>(state.size()) ? 0 : 3);
-    }
-    ::close(fds[1]);
-    std::string state;
-    char buf[256];
-    ssize_t n;
-    while ((n = ::read(fds[0], buf, sizeof buf)) > 0) state.append(buf, static_cast<size_t>(n));
-    ::close(fds[0]);
-    ::waitpid(pid, nullptr, 0);
-    return state;
+        return state;
+    });
 }
 
 TEST(RewardKill, AKillAtAnyDiskWritePaysEachRewardExactlyOnce) {

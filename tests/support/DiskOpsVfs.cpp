@@ -11,6 +11,7 @@ namespace {
 sqlite3_vfs* g_real = nullptr;
 std::atomic<long> g_operations{0};
 long g_killAt = 0;
+std::atomic<bool> g_armed{false};
 std::mutex g_observerLock;
 std::function<void()> g_observer;
 
@@ -20,7 +21,7 @@ struct File {
 };
 
 void step() {
-    if (++g_operations == g_killAt) ::raise(SIGKILL);
+    if (g_armed && ++g_operations == g_killAt) ::raise(SIGKILL);
 }
 sqlite3_file* in(sqlite3_file* f) { return reinterpret_cast<File*>(f)->inner; }
 
@@ -95,6 +96,7 @@ void DiskOpsVfs::install(long killAt) {
     vfs.pAppData = nullptr;
     g_operations = 0;
     g_killAt = killAt;
+    g_armed = true;
     sqlite3_vfs_register(&vfs, 1);
 }
 
@@ -104,5 +106,9 @@ void DiskOpsVfs::onSync(std::function<void()> observer) {
 }
 
 long DiskOpsVfs::operations() { return g_operations.load(); }
+
+void DiskOpsVfs::count() { step(); }
+
+void DiskOpsVfs::disarm() { g_armed = false; }
 
 }  // namespace support

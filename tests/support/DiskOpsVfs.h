@@ -16,6 +16,10 @@ public:
     // Called on every sync, from the syncing thread.
     static void onSync(std::function<void()> observer);
     static long operations();
+    // Counts one disk operation made outside SQLite (a sync or rename of the process's own).
+    static void count();
+    // Stops counting and killing: the flow under test has ended.
+    static void disarm();
 };
 
 }  // namespace support

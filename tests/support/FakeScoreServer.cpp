@@ -131,6 +131,12 @@ void FakeScoreServer::SetGift(const std::string& code, const std::string& text)
     m_gifts[code] = text;
 }
 
+void FakeScoreServer::SpendGiftsOnce()
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_spendGiftsOnce = true;
+}
+
 void FakeScoreServer::SetConfirmCode(int8_t code)
 {
     std::lock_guard<std::mutex> guard(m_mutex);
@@ -221,15 +227,21 @@ Bytes FakeScoreServer::BuiltIn(const ScoreRequest& request)
     case 12:
         return ScoreRows(m_rows);
     case 7: {
-        auto gift = m_gifts.find(textAt(body, 8, 16));
+        const std::string code = textAt(body, 8, 16);
+        auto gift = m_gifts.find(code);
         if (gift == m_gifts.end())
             return Bytes{1};
+        // A confirmed code is spent: asking for it again is answered "already used".
+        if (m_spendGiftsOnce && m_usedGifts.count(code))
+            return Bytes{8};
         Bytes answer = Le32(0);
         append(answer, Le32(static_cast<int32_t>(gift->second.size())));
         answer.insert(answer.end(), gift->second.begin(), gift->second.end());
         return answer;
     }
     case 8:
+        if (m_confirmCode == 0 && m_gifts.count(textAt(body, 8, 16)))
+            m_usedGifts.insert(textAt(body, 8, 16));
         return Bytes{static_cast<uint8_t>(m_confirmCode)};
     case 11: {
         Bytes answer = Le32(m_rank[0]);

@@ -14,6 +14,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -69,7 +70,11 @@ public:
     void SetPointCodes(const Bytes& codes);         // set-points: the codes of the first records (others 0)
     void SetRankCounts(int32_t a, int32_t b, int32_t c);  // the score-rank answer
     void SetRows(const std::vector<ScoreRow>& rows);      // board and position answers
-    void SetGift(const std::string& code, const std::string& text);  // unknown codes are refused with 1
+    // Unknown codes are refused with 1.
+    void SetGift(const std::string& code, const std::string& text);
+    // From now on a code confirmed once is answered 8 (already used) when asked for again, as the
+    // real server does; tests that replay one code leave it off.
+    void SpendGiftsOnce();
     void SetConfirmCode(int8_t code);               // gift confirmations
 
     // Requests decoded, oldest first (all, or those of one command).
@@ -94,6 +99,8 @@ private:
     int32_t m_rank[3] = {1, 2, 1};
     std::vector<ScoreRow> m_rows;
     std::map<std::string, std::string> m_gifts;
+    std::set<std::string> m_usedGifts;  // confirmed codes
+    bool m_spendGiftsOnce = false;
     int8_t m_confirmCode = 0;
     std::map<std::string, int32_t> m_points;
 

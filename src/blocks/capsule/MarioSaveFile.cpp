@@ -95,8 +95,12 @@ int MarioSaveFile::ReadData(MarioGameArch* record) {
     char* buffer = nullptr;
     int length = 0;
     const bool whole = m_file->Read(buffer, length);
-    const bool ok = whole && MarioSaveDecode(reinterpret_cast<const uint8_t*>(buffer), length, record);
+    const bool decoded = whole && MarioSaveDecode(reinterpret_cast<const uint8_t*>(buffer), length, record);
     CFileRD::ReleaseBuff(buffer);
-    if (!ok) std::memset(record, 0, sizeof(*record));
-    return ok ? 0 : -1;
+    const bool ok = decoded && (record->state == 0 || MarioSaveIsPlayable(*record));
+    if (ok) return 0;
+    std::memset(record, 0, sizeof(*record));
+    // Set aside before a new game's save can replace it; an empty file is no damage.
+    if (!(whole && length == 0)) m_file->SetAside();
+    return -1;
 }

@@ -72,8 +72,9 @@ public:
 
     // At once.
     bool WriteData(const MarioGameArch& record);
-    // 0 with the record read, -1 when the read fails or the payload is not exactly 39,208 bytes
-    // (the record is cleared then).
+    // 0 with the record read, -1 when the read fails, the payload is not exactly 39,208 bytes,
+    // or the state is neither 0 nor a playable game; the record is cleared then and a damaged
+    // file set aside.
     int ReadData(MarioGameArch* record);
 
 private:

@@ -71,5 +71,11 @@ int HexSaveFile::ReadData(HexData* out) {
     const bool fits = whole && buffer && length == static_cast<int>(HEX_DATA_SIZE);
     if (fits) DecodeHexData(reinterpret_cast<const unsigned char*>(buffer), out);
     if (buffer) CFileRD::ReleaseBuff(buffer);
-    return fits ? 0 : -1;
+    // Entries out of range are left out when the game continues; a flag no writer sets means the
+    // record is not one of ours.
+    if (fits && (out->flag == 0 || out->flag == 1)) return 0;
+    std::memset(out, 0, sizeof *out);
+    // Set aside before a new game's save can replace it; an empty file is no damage.
+    if (!(whole && length == 0)) m_file->SetAside();
+    return -1;
 }

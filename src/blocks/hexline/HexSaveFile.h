@@ -34,6 +34,7 @@ constexpr size_t HEX_DATA_SIZE = sizeof(HexData);
 void EncodeHexData(const HexData& record, unsigned char out[HEX_DATA_SIZE]);
 void DecodeHexData(const unsigned char in[HEX_DATA_SIZE], HexData* record);
 
+
 class HexSaveFile {
 public:
     explicit HexSaveFile(const char* fileName = "hex.data");
@@ -44,8 +45,8 @@ public:
 
     // Through the deferred writer.
     void WriteData(const HexData& record);
-    // 0 with the record; -1 (record zeroed) for a missing or unreadable file or a payload of any
-    // other length.
+    // 0 with the record; -1 (record zeroed) for a missing or unreadable file, a payload of any
+    // other length or a flag other than 0 and 1, the last three set aside.
     int ReadData(HexData* out);
 
 private:

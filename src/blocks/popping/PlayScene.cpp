@@ -1,6 +1,5 @@
 #include "blocks/popping/PlayScene.h"
 
-#include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
@@ -19,8 +18,8 @@
 #include "blocks/common/TetrisConfig.h"
 #include "blocks/common/TetrisTexts.h"
 #include "blocks/popping/CPopAlive.h"
+#include "blocks/popping/PopSaveFile.h"
 #include "blocks/popping/StarSprite.h"
-#include "common/CFileRD.h"
 #include "common/PUB_FeatureSwitch.h"
 #include "common/PUB_Random.h"
 #include "common/PUB_String.h"
@@ -231,7 +230,7 @@ PlayScene::~PlayScene() {
 bool PlayScene::init() {
     if (!engine::Layer::init()) return false;
     m_board.setColorTotal(GAME_SET_MODE_STANDARD.colorCount);
-    m_saveFile.reset(new CFileRD(PUB_strformat("%s.data", GAME_SET_MODE_STANDARD.modeName).c_str()));
+    m_saveFile.reset(new PopSaveFile(PUB_strformat("%s.data", GAME_SET_MODE_STANDARD.modeName)));
     m_touchEnabled = true;
     m_board.setTotalScore(0);
     m_board.setScoreBeforePop(0);
@@ -1222,37 +1221,14 @@ void PlayScene::writeGameData() {
     json.Key(key(KEY_SAVE_HP_PRE));
     json.Int(m_board.getHitPointsBeforePop());
     json.EndObject();
-    if (m_saveFile) m_saveFile->Write_v2(text.GetString(), static_cast<int>(text.GetSize()), false);
+    if (m_saveFile) m_saveFile->write(std::string(text.GetString(), text.GetSize()));
 }
 
 void PlayScene::readGameData() {
-    const int hp = GAME_SET_MODE_STANDARD.startHP;
-    m_board.setTotalScore(0);
-    m_board.setScoreBeforePop(0);
-    m_board.setHitPoints(hp);
-    m_board.setHitPointsBeforePop(hp);
-    m_board.setSnapshots("", "");
-    char* data = nullptr;
-    int length = 0;
-    const bool read = m_saveFile && m_saveFile->Read(data, length);
-    rapidjson::Document doc;
-    if (read && data && length > 0) doc.Parse(data, static_cast<size_t>(length));
-    // A failed read can still hand back its buffer.
-    if (data) CFileRD::ReleaseBuff(data);
-    if (!read || length <= 0 || doc.HasParseError() || !doc.IsObject()) return;
-    auto number = [&](int which, int fallback) {
-        auto it = doc.FindMember(key(which));
-        return it != doc.MemberEnd() && it->value.IsInt() ? it->value.GetInt() : fallback;
-    };
-    auto text = [&](int which) {
-        auto it = doc.FindMember(key(which));
-        return it != doc.MemberEnd() && it->value.IsString() ? std::string(it->value.GetString()) : std::string();
-    };
-    m_board.setTotalScore(number(KEY_SAVE_SCORE, 0));
-    m_board.setScoreBeforePop(number(KEY_SAVE_SCORE_PRE, 0));
-    m_board.setHitPoints(number(KEY_SAVE_HP, hp));
-    m_board.setHitPointsBeforePop(number(KEY_SAVE_HP_PRE, hp));
-    m_board.setSnapshots(text(KEY_SAVE_POSITION_PRE), text(KEY_SAVE_POSITION));
+    if (m_saveFile)
+        m_saveFile->read(m_board, GAME_SET_MODE_STANDARD.startHP);
+    else
+        m_board.readSave(nullptr, 0, GAME_SET_MODE_STANDARD.startHP);
 }
 
 // ---- progress records ----

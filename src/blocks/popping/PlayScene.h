@@ -24,7 +24,7 @@ class TextAtlas;
 }  // namespace ui
 }  // namespace engine
 
-class CFileRD;
+class PopSaveFile;
 class GameItemUI;
 class StarSprite;
 
@@ -207,7 +207,7 @@ private:
     std::vector<PopBoard::Cell> m_selection;
     int m_itemGame[ITEM_COUNT] = {};
     int m_itemLevel[ITEM_COUNT] = {};
-    std::unique_ptr<CFileRD> m_saveFile;
+    std::unique_ptr<PopSaveFile> m_saveFile;
     std::string m_recordFileName;
     // Bumped whenever the board is thrown away, so a step of the old board never acts on a new one.
     int m_generation = 0;

@@ -2,8 +2,13 @@
 
 #include <deque>
 
+#include <rapidjson/document.h>
+
+#include "blocks/common/GameSetMode.h"
 #include "common/PUB_Random.h"
 #include "common/PUB_String.h"
+#include "engine/JsonRead.h"
+#include "engine/Log.h"
 
 PopBoard::PopBoard() : m_cells(static_cast<size_t>(COLUMNS * ROWS), EMPTY) {}
 
@@ -186,6 +191,47 @@ void PopBoard::loadSnapshot(const std::string& text) {
             if (value >= 0 && value < m_colorTotal) setBlock(c, r, value);
         }
     }
+    settleFloating();
+}
+
+void PopBoard::settleFloating() {
+    bool floating = false;
+    for (int c = 0; c < COLUMNS && !floating; ++c)
+        for (int r = 1; r < ROWS && !floating; ++r)
+            floating = colourAt(c, r) != EMPTY && colourAt(c, r - 1) == EMPTY;
+    for (int c = 0; c + 1 < COLUMNS && !floating; ++c)
+        floating = colourAt(c, 0) == EMPTY && colourAt(c + 1, 0) != EMPTY;
+    if (!floating) return;
+    engine::log("block popping: the saved grid has blocks over empty cells; they fall as after a pop");
+    fall();
+    closeColumns();
+}
+
+bool PopBoard::readSave(const char* text, size_t length, int startHP) {
+    setTotalScore(0);
+    setScoreBeforePop(0);
+    setHitPoints(startHP);
+    setHitPointsBeforePop(startHP);
+    setSnapshots("", "");
+    rapidjson::Document doc;
+    if (!text || length == 0 || !engine::parseJson(doc, text, length) || !doc.IsObject()) return false;
+    const char* const* keys = GAME_SET_MODE_STANDARD.keys;
+    auto number = [&](int which, int fallback) {
+        auto it = doc.FindMember(keys[which]);
+        return it != doc.MemberEnd() && it->value.IsInt() ? it->value.GetInt() : fallback;
+    };
+    auto snapshot = [&](int which) {
+        auto it = doc.FindMember(keys[which]);
+        return it != doc.MemberEnd() && it->value.IsString()
+                   ? std::string(it->value.GetString(), it->value.GetStringLength())
+                   : std::string();
+    };
+    setTotalScore(number(KEY_SAVE_SCORE, 0));
+    setScoreBeforePop(number(KEY_SAVE_SCORE_PRE, 0));
+    setHitPoints(number(KEY_SAVE_HP, startHP));
+    setHitPointsBeforePop(number(KEY_SAVE_HP_PRE, startHP));
+    setSnapshots(snapshot(KEY_SAVE_POSITION_PRE), snapshot(KEY_SAVE_POSITION));
+    return true;
 }
 
 void PopBoard::setSnapshots(const std::string& previous, const std::string& current) {

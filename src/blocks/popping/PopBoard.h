@@ -4,6 +4,7 @@
 // the level target, the end-of-level bonus, the grid snapshots and the item effects.
 // A plain model: the game screen turns taps into these calls and animates the moves they return;
 // tests play whole levels on it.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -104,8 +105,13 @@ public:
     std::string snapshotText() const;
     // Rebuilds the grid from a snapshot: an entry in 0 .. colour count - 1 is a block; a negative,
     // too large or unreadable entry and a missing one leave the cell empty. The empty text gives a
-    // random grid.
+    // random grid. Blocks standing over empty cells (no save point leaves them) fall and empty
+    // columns close, as after a pop, so the score stays and the grid plays as the rules expect.
     void loadSnapshot(const std::string& text);
+    // The save file's JSON object (scores, hit points, both snapshots) read into the board; a
+    // missing or mistyped member gives 0, startHP or "". False, with every value so reset, when
+    // the text is not a JSON object (too deep a text included).
+    bool readSave(const char* text, size_t length, int startHP);
     const std::string& getCurrentSnapshot() const { return m_current; }
     const std::string& getPreviousSnapshot() const { return m_previous; }
     void setSnapshots(const std::string& previous, const std::string& current);
@@ -124,6 +130,7 @@ public:
     std::vector<Recolour> reform();
 
 private:
+    void settleFloating();
     int index(int col, int row) const { return col * ROWS + row; }
     bool inside(int col, int row) const { return col >= 0 && col < COLUMNS && row >= 0 && row < ROWS; }
 

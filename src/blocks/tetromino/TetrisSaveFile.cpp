@@ -105,9 +105,6 @@ bool TetrisSaveFile::HasSaveGame() {
 }
 
 bool TetrisSaveFile::load(TetrisSaveRecord* record) {
-    int length = 0;
-    m_file->getConfigLength(length);
-    if (length != TETRIS_SAVE_SIZE) return false;
     char* buffer = nullptr;
     int read = 0;
     const bool whole = m_file->Read(buffer, read);
@@ -115,6 +112,12 @@ bool TetrisSaveFile::load(TetrisSaveRecord* record) {
     const bool ok = whole && TetrisSaveDecode(reinterpret_cast<const uint8_t*>(buffer), read, &decoded) &&
                     TetrisSaveIsPlayable(decoded);
     CFileRD::ReleaseBuff(buffer);
-    if (ok) *record = decoded;
-    return ok;
+    if (ok) {
+        *record = decoded;
+        return true;
+    }
+    // A finished game leaves one byte; anything else that is no playable game is damaged, and
+    // goes aside before a new game's save can replace it.
+    if (!(whole && read <= 1)) m_file->SetAside();
+    return false;
 }

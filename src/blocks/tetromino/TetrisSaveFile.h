@@ -49,7 +49,8 @@ public:
     void invalidate(int best);
     // True when the record is a whole playable game.
     bool HasSaveGame();
-    // The record; false (record untouched) when there is no playable one.
+    // The record; false (record untouched) when there is no playable one. A damaged file (not
+    // whole, neither a game nor a finished game's byte, or no playable game) is set aside.
     bool load(TetrisSaveRecord* record);
 
 private:

@@ -12,6 +12,7 @@
 #include "blocks/common/CFreePause.h"
 #include "blocks/common/GameRecord.h"
 #include "engine/Director.h"
+#include "engine/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextAtlas.h"
 #include "screen_support.h"
@@ -26,6 +27,13 @@ std::vector<std::string> grid(const std::vector<std::string>& bottomLines) {
     std::vector<std::string> out(10 - bottomLines.size(), "..........");
     for (const std::string& line : bottomLines) out.push_back(line + std::string(10 - line.size(), '.'));
     return out;
+}
+
+int logLines(const std::string& text) {
+    int n = 0;
+    for (const std::string& line : engine::Log::lines())
+        if (line.find(text) != std::string::npos) ++n;
+    return n;
 }
 
 class PopSave : public PopScreen {
@@ -116,6 +124,8 @@ TEST_F(PopSave, aDamagedSaveResumesOnANewBoardWithNoScore) {
         {"members of the wrong type", blocks_test::BlocksTempDir::record("{\"SaveScore\":\"77\",\"SavePosition\":5}"), 0, 100},
         {"a short snapshot", blocks_test::BlocksTempDir::record("{\"SaveScore\":77,\"SavePosition\":\"3,3,3\"}"), 77, 3},
         {"colours out of range", blocks_test::BlocksTempDir::record("{\"SavePosition\":\"9,4,-7,4,x\"}"), 0, 2},
+        // Deeper than the stack of a recursive parse takes.
+        {"131,000 nested lists", blocks_test::BlocksTempDir::record(std::string(131000, '[')), 0, 100},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -132,6 +142,43 @@ TEST_F(PopSave, aDamagedSaveResumesOnANewBoardWithNoScore) {
         EXPECT_EQ(game->board().blockCount(), c.blocks);
         EXPECT_EQ(shownRows(), rows(game->board()));
     }
+}
+
+TEST_F(PopSave, aSaveThatDoesNotReadIsSetAsideOnceWithOneLogLine) {
+    closeScene();
+    const std::string deep = blocks_test::BlocksTempDir::record(std::string(131000, '['));
+    dir.writeRaw("standard.data", deep);
+    driver.clearLog();
+    Is_Continue = true;
+    open();
+    driver.advance(0.5f);
+    EXPECT_EQ(getGameState(), GAMESTATE_PLAYING) << "the game plays on a new board";
+    EXPECT_EQ(dir.readRaw("standard.data.damaged"), deep);
+    EXPECT_EQ(logLines("set aside"), 1);
+}
+
+TEST_F(PopSave, blocksSavedOverEmptyCellsFallAsAfterAPopAndTheScoreStays) {
+    closeScene();
+    // Column 0: a block, a gap, a block; column 1 empty; column 2 one block.
+    std::string cells = "0,-1,2,-1,-1,-1,-1,-1,-1,-1";
+    cells += ",-1,-1,-1,-1,-1,-1,-1,-1,-1,-1";
+    cells += ",3,-1,-1,-1,-1,-1,-1,-1,-1,-1";
+    for (int c = 3; c < 10; ++c) cells += ",-1,-1,-1,-1,-1,-1,-1,-1,-1,-1";
+    dir.writeRaw("standard.data",
+                 blocks_test::BlocksTempDir::record("{\"SavePosition\":\"" + cells + "\",\"SaveScore\":77}"));
+    driver.clearLog();
+    Is_Continue = true;
+    open();
+    driver.advance(0.5f);
+    const PopBoard& board = game->board();
+    EXPECT_EQ(game->getTotalScore(), 77);
+    EXPECT_EQ(board.blockCount(), 3);
+    EXPECT_EQ(board.colourAt(0, 0), 0);
+    EXPECT_EQ(board.colourAt(0, 1), 2) << "the block fell into the gap";
+    EXPECT_EQ(board.colourAt(1, 0), 3) << "the empty column closed";
+    EXPECT_EQ(board.colourAt(2, 0), PopBoard::EMPTY);
+    EXPECT_EQ(logLines("blocks over empty cells"), 1);
+    EXPECT_EQ(shownRows(), rows(board));
 }
 
 TEST_F(PopSave, gameOverPaysAThousandthOfTheScoreAndEmptiesTheSave) {
