@@ -8,7 +8,6 @@
 #include <cctype>
 #include <fstream>
 #include <functional>
-#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -24,19 +23,6 @@ namespace {
 
 // At most this many hosts at once: the suite itself runs in parallel.
 const size_t kSideBySide = 4;
-
-// The lines of the log that name a picture drawn as a placeholder, each once.
-std::string placeholderLines(const std::string& log) {
-    std::set<std::string> seen;
-    std::istringstream in(log);
-    std::string line, out;
-    while (std::getline(in, line)) {
-        if ((line.find("missing picture") != std::string::npos || line.find("unreadable picture") != std::string::npos) &&
-            seen.insert(line).second)
-            out += line + "\n";
-    }
-    return out;
-}
 
 // Runs each in turn on kSideBySide workers, the longest first when they are listed first.
 std::vector<support::HostProcessResult> runSideBySide(const std::vector<std::function<support::HostProcessResult()>>& runs) {
@@ -86,7 +72,7 @@ TEST(PicturesDrawn, EveryRegisteredSceneOpensWithoutAPlaceholder) {
     for (size_t i = 0; i < scenes.size(); ++i) {
         SCOPED_TRACE(scenes[i]);
         EXPECT_EQ(results[i].status, 0) << results[i].output;
-        EXPECT_EQ(placeholderLines(results[i].output), "");
+        EXPECT_EQ(support::placeholderLines(results[i].output), "");
     }
 }
 
@@ -177,7 +163,7 @@ TEST(PicturesDrawn, EveryHostScriptPlaysToItsEndWithoutAPlaceholder) {
     for (size_t i = 0; i < results.size(); ++i) {
         SCOPED_TRACE(names[i]);
         EXPECT_EQ(results[i].status, 0) << results[i].output;
-        EXPECT_EQ(placeholderLines(results[i].output), "");
+        EXPECT_EQ(support::placeholderLines(results[i].output), "");
     }
 }
 

@@ -1,6 +1,6 @@
 // The desktop host loses its link to the fake game server program in the middle of a classic
 // match, shows the offline pop-up, reconnects, is rebuilt from the snapshot and plays to the end
-// board.
+// board, with no picture missing.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -28,6 +28,8 @@ TEST(HostOnlineMatch, ALostLinkShowsTheOfflinePopUpAndTheReconnectedMatchEndsOnT
     ASSERT_EQ(r.status, 0) << r.output;
     for (const char* shot : {"reconnect_offline", "reconnect_restored", "reconnect_end_board"})
         EXPECT_FALSE(support::readWholeFile(dir.path() + "shots/" + shot + ".png").empty()) << shot;
+    // The offline pop-up and the rebuilt match draw only packaged pictures.
+    EXPECT_EQ(support::placeholderLines(r.output), "");
 }
 
 }  // namespace

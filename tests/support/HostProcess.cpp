@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -130,6 +131,18 @@ HostProcessResult playHostScriptWithoutPlayer(const std::string& scriptInSourceT
     const std::string script = workDir + "/no-player.txt";
     std::ofstream(script) << out.str();
     return playScriptFile(script, workDir, extra);
+}
+
+std::string placeholderLines(const std::string& log) {
+    std::set<std::string> seen;
+    std::istringstream in(log);
+    std::string line, out;
+    while (std::getline(in, line)) {
+        if ((line.find("missing picture") != std::string::npos || line.find("unreadable picture") != std::string::npos) &&
+            seen.insert(line).second)
+            out += line + "\n";
+    }
+    return out;
 }
 
 bool ranWithoutJava(const HostProcessResult& result) {

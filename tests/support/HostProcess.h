@@ -35,6 +35,9 @@ HostProcessResult playHostScriptWithoutPlayer(const std::string& scriptInSourceT
 // True when the host ran without the Java part (the sanitizer builds).
 bool ranWithoutJava(const HostProcessResult& result);
 
+// The lines of a host's log that name a picture drawn as a placeholder, each once.
+std::string placeholderLines(const std::string& log);
+
 std::string readWholeFile(const std::string& path);
 
 }  // namespace support
