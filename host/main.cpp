@@ -308,6 +308,10 @@ int main(int argc, char** argv) {
     FramePacer pacer;
     FrameStats stats;
     OffscreenFrame offscreen;
+    // Diagnosis: frames whose update took longer than this are logged with their clock times, to
+    // line up with a profiler's samples.
+    const char* slowFrameEnv = getenv("HOST_SLOW_FRAME_US");
+    const long long slowFrameUs = slowFrameEnv ? atoll(slowFrameEnv) : 0;
     unsigned long long frames = 0;
     double elapsed = 0;
     long long clockMs = 0;  // app time the clock has been moved on by
@@ -338,10 +342,17 @@ int main(int argc, char** argv) {
         const FrameStats::Clock::time_point drawStart = FrameStats::Clock::now();
         // The script's taps and keys ran the app's handlers before the director's update.
         const FrameStats::Clock::duration update = drawStart - updateStart + runner.inputTime();
-        const bool sceneChange = director->getRunningScene() != sceneBefore || director->isSceneChangePending();
+        // The first frame enters the first scene and frees what the launch left to it.
+        const bool sceneChange =
+            frames == 0 || director->getRunningScene() != sceneBefore || director->isSceneChangePending();
         // Without a window nothing is drawn; the figures then count drawing the frame offscreen.
         if (o.frameStats && !window && !director->isEnded()) offscreen.draw();
         if (o.frameStats && !window) stats.add(update, FrameStats::Clock::now() - drawStart, sceneChange);
+        if (slowFrameUs > 0 && update > std::chrono::microseconds(slowFrameUs))
+            hostLog("slow frame %llu: update %lld us, monotonic ns %lld to %lld%s", frames,
+                    static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(update).count()),
+                    static_cast<long long>((updateStart - runner.inputTime()).time_since_epoch().count()),
+                    static_cast<long long>(drawStart.time_since_epoch().count()), sceneChange ? ", scene change" : "");
         runner.afterFrame();
         ++frames;
         elapsed += interval;
