@@ -46,14 +46,23 @@ Image* captureSnapshot() { return capture(Director::getInstance()->getRunningSce
 
 Image* captureNode(Node* node) { return capture(node, false); }
 
-bool saveSnapshot(const std::string& path) {
-    // Freed here rather than by the frame's pool, which would hand a frame's update the freeing
-    // of a whole screen's pixels.
+Image* newSnapshot() {
+    // Not the frame's pool: that would hand a frame's update the freeing of a whole screen's pixels.
     Image* image = new (std::nothrow) Image();
-    if (!image) return false;
-    bool ok = drawInto(image, Director::getInstance()->getRunningScene(), true);
-    if (!ok) log("Snapshot: no running scene to draw for \"%s\"", path.c_str());
-    else ok = image->saveToFile(path, Image::Format::PNG, false);
+    if (image && !drawInto(image, Director::getInstance()->getRunningScene(), true)) {
+        image->release();
+        return nullptr;
+    }
+    return image;
+}
+
+bool saveSnapshot(const std::string& path) {
+    Image* image = newSnapshot();
+    if (!image) {
+        log("Snapshot: no running scene to draw for \"%s\"", path.c_str());
+        return false;
+    }
+    const bool ok = image->saveToFile(path, Image::Format::PNG, false);
     image->release();
     return ok;
 }

@@ -10,6 +10,8 @@ class Node;
 
 // Null (autoreleased otherwise) when no scene runs or the design size is empty.
 Image* captureSnapshot();
+// A new snapshot the caller owns and releases (from any thread: no pool holds it), or null.
+Image* newSnapshot();
 // Any node's subtree as it stands in the world, over a transparent background.
 Image* captureNode(Node* node);
 // Writes the snapshot as PNG (a relative path is taken below the writable folder); false when

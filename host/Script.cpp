@@ -13,6 +13,7 @@
 #include "android/native/AndroidLog.h"
 #include "engine/Director.h"
 #include "engine/IMEDispatcher.h"
+#include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/Snapshot.h"
 #include "HostLog.h"
@@ -422,8 +423,8 @@ void ScriptRunner::snapshot(const ScriptCommand& c) {
     std::error_code ec;
     std::filesystem::create_directories(m_snapshotDir, ec);
     const std::string path = (std::filesystem::path(m_snapshotDir) / (c.text + ".png")).string();
-    if (engine::saveSnapshot(path)) {
-        hostLog("snapshot %s", path.c_str());
+    if (engine::Image* image = engine::newSnapshot()) {
+        m_snapshots.write(image, path, c.line);
     } else {
         ++m_failures;
         hostLog("script line %d: snapshot %s could not be written", c.line, path.c_str());

@@ -9,6 +9,7 @@
 
 #include "engine/EventDispatcher.h"
 #include "engine/Types.h"
+#include "SnapshotWriter.h"
 
 struct ScriptCommand {
     // REPEAT_UNTIL starts each pass of a "repeat N until TEXT" and skips the passes left once a
@@ -71,9 +72,12 @@ public:
     // Counts a frame that the director ran.
     void afterFrame() { ++m_frame; }
     bool finished() const { return m_next >= m_commands.size() && !m_drag.active && !m_logWait.active; }
-    // An expectation that was not met or a snapshot that could not be written.
-    bool failed() const { return m_failures > 0; }
-    int failures() const { return m_failures; }
+    // Waits for the snapshots handed to their writer.
+    void finishSnapshots() { m_snapshots.finish(); }
+    // An expectation that was not met or a snapshot that could not be written (of those written
+    // so far: finishSnapshots first for all).
+    bool failed() const { return failures() > 0; }
+    int failures() const { return m_failures + m_snapshots.failures(); }
 
 private:
     bool stepDrag();
@@ -108,4 +112,5 @@ private:
     size_t m_inputLogMark = 0, m_inputAndroidLogMark = 0;
     int m_failures = 0;
     std::chrono::steady_clock::duration m_inputTime{};
+    SnapshotWriter m_snapshots;
 };

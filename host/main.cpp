@@ -368,6 +368,7 @@ int main(int argc, char** argv) {
             pacer.wait(interval);
         }
     }
+    runner.finishSnapshots();
     if (director->isEnded()) hostLog("the app ended the director");
     // Printed before the app's end, so that a watcher can time the exit from this line.
     if (o.frameStats) hostLog("frame stats: %s", stats.summary().c_str());

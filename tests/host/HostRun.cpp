@@ -160,6 +160,15 @@ TEST_F(HostRun, NamedSnapshotsAreWrittenAtTheDesignSizeWithTheSceneInThem) {
     EXPECT_NE(r.output.find("host: snapshot " + shot("first")), std::string::npos) << r.output;
 }
 
+// Snapshots are written off the frame: one that cannot be written still fails the run.
+TEST_F(HostRun, ASnapshotThatCannotBeWrittenFailsTheRun) {
+    std::ofstream(dir + "/shots") << "a file where the snapshot folder should be";
+    HostResult r = runHeadless("wait 0.1\nsnapshot first\n");
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find("script line 2: snapshot " + shot("first") + " could not be written"), std::string::npos)
+        << r.output;
+}
+
 struct ScriptCase {
     const char* what;
     const char* script;
