@@ -161,7 +161,8 @@ TEST_F(StartMenuRun, AClassicGameFromTheMenuReachesTheSameMidGameBoardForTheSame
 }
 
 // The single-player button's tap builds the set-up screen in the 13th frame: --frame-stats counts
-// that frame as the one scene change and the 29 frames after it as the last scene's.
+// that frame and the first (entering the start menu) as the scene changes and the 29 frames after
+// it as the last scene's.
 TEST_F(StartMenuRun, FrameStatsTellTheSceneChangeFromTheLastScenesFrames) {
     std::string output;
     const int status = runHost("wait 0.2\ntap 180 640\nwait 0.5\ntap 120 100\n", &output, {"--frame-stats"});
@@ -172,7 +173,7 @@ TEST_F(StartMenuRun, FrameStatsTellTheSceneChangeFromTheLastScenesFrames) {
     ASSERT_NE(at, std::string::npos) << output;
     const std::string line = output.substr(at, output.find('\n', at) - at);
     EXPECT_NE(line.find("; last scene 29 frames, update us: median "), std::string::npos) << line;
-    EXPECT_NE(line.find("; 1 scene changes, update us max "), std::string::npos) << line;
+    EXPECT_NE(line.find("; 2 scene changes, update us max "), std::string::npos) << line;
 }
 
 }  // namespace
