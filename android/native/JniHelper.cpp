@@ -3,6 +3,9 @@
 #include <pthread.h>
 
 #include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
 #include <vector>
 
 #include "android/native/AndroidLog.h"
@@ -17,6 +20,27 @@ pthread_key_t g_envKey;
 pthread_once_t g_keyOnce = PTHREAD_ONCE_INIT;
 jobject g_classLoader = nullptr;
 jmethodID g_loadClass = nullptr;
+
+// Static methods found before (a global class reference and the method id, by class, method and
+// signature), so a repeated call such as the language query costs no class-loader round trip.
+// Misses are not kept. Dropped with the class loader.
+struct KnownStatic {
+    jclass cls;
+    jmethodID id;
+};
+std::mutex g_knownLock;
+std::map<std::string, KnownStatic>& knownStatics() {
+    static auto* known = new std::map<std::string, KnownStatic>;  // threads may still call during the exit
+    return *known;
+}
+std::string staticKey(const char* className, const char* methodName, const char* signature) {
+    return std::string(className).append(1, '\n').append(methodName).append(1, '\n').append(signature);
+}
+void forgetKnownStatics(JNIEnv* env) {
+    std::lock_guard<std::mutex> guard(g_knownLock);
+    for (auto& entry : knownStatics()) env->DeleteGlobalRef(entry.second.cls);
+    knownStatics().clear();
+}
 
 void detachCurrentThread(void*) {
     if (g_vm) g_vm->DetachCurrentThread();
@@ -149,6 +173,7 @@ bool JniHelper::setClassLoaderFrom(jobject context) {
     if (g_classLoader) env->DeleteGlobalRef(g_classLoader);
     g_classLoader = global;
     g_loadClass = loadClass;
+    forgetKnownStatics(env);
     return true;
 }
 
@@ -190,7 +215,26 @@ bool JniHelper::lookUpMethod(JniMethodInfo& info, const char* className, const c
 
 bool JniHelper::getStaticMethodInfo(JniMethodInfo& info, const char* className, const char* methodName,
                                     const char* signature) {
-    return lookUpMethod(info, className, methodName, signature, true);
+    if (!className || !methodName || !signature) return false;
+    JNIEnv* env = getEnv();
+    if (!env) return false;
+    const std::string key = staticKey(className, methodName, signature);
+    {
+        std::lock_guard<std::mutex> guard(g_knownLock);
+        auto it = knownStatics().find(key);
+        if (it != knownStatics().end()) {
+            info.env = env;
+            info.classID = static_cast<jclass>(env->NewLocalRef(it->second.cls));
+            info.methodID = it->second.id;
+            return info.classID != nullptr;
+        }
+    }
+    if (!lookUpMethod(info, className, methodName, signature, true)) return false;
+    if (auto global = static_cast<jclass>(env->NewGlobalRef(info.classID))) {
+        std::lock_guard<std::mutex> guard(g_knownLock);
+        if (!knownStatics().emplace(key, KnownStatic{global, info.methodID}).second) env->DeleteGlobalRef(global);
+    }
+    return true;
 }
 
 bool JniHelper::getMethodInfo(JniMethodInfo& info, const char* className, const char* methodName,

@@ -25,6 +25,7 @@ public:
     // Keeps a global reference to the context's class loader (the earlier one is released).
     static bool setClassLoaderFrom(jobject context);
 
+    // A static method is looked up through the class loader once and kept until the next loader.
     static bool getStaticMethodInfo(JniMethodInfo& info, const char* className, const char* methodName,
                                     const char* signature);
     static bool getMethodInfo(JniMethodInfo& info, const char* className, const char* methodName,

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/CVykJniHelper.h"
+#include "common/JavaMethods.h"
 
 class CVykJniCall {
 public:
@@ -62,6 +63,26 @@ public:
         if (!finish(info)) out = CVykJniHelper::jstring2string(r);
         if (r) env->DeleteLocalRef(r);
         return true;
+    }
+
+    using JavaMethod = quenzil::common::android::JavaMethod;
+
+    // The same calls by an entry of the app's method list.
+    template <typename... Args>
+    static bool callStaticVoid(const JavaMethod& m, const Args&... args) {
+        return callStaticVoid(m.className, m.name, m.signature, args...);
+    }
+    template <typename... Args>
+    static bool callStaticBool(bool& out, const JavaMethod& m, const Args&... args) {
+        return callStaticBool(out, m.className, m.name, m.signature, args...);
+    }
+    template <typename... Args>
+    static bool callStaticInt(int& out, const JavaMethod& m, const Args&... args) {
+        return callStaticInt(out, m.className, m.name, m.signature, args...);
+    }
+    template <typename... Args>
+    static bool callStaticString(std::string& out, const JavaMethod& m, const Args&... args) {
+        return callStaticString(out, m.className, m.name, m.signature, args...);
     }
 
     // A static text field; false when the class or the field is missing.

@@ -25,15 +25,21 @@ void _VykDetachCurrentThread(void*) {
 
 void makeKey() { pthread_key_create(&g_key, _VykDetachCurrentThread); }
 
-// Static methods found before, so a call costs no class-loader round trip: the class (a global
-// reference) and the method id, by class, method and signature. Dropped with the class loader.
+// Static methods looked up before, so a call costs no class-loader round trip: the class (a global
+// reference) and the method id, by class, method and signature. A method that was missing while
+// a class loader was in place is kept as missing (a failed lookup throws inside the VM, which is
+// dear), and each later call reports it as its own lookup would. Dropped with the class loader.
+enum class Lookup { found, noClass, noMethod };
 struct KnownMethod {
     jclass classID;
     jmethodID methodID;
+    Lookup result;
 };
 struct KnownMethods {
     std::mutex lock;
     std::map<std::string, KnownMethod> byName;
+    // Counts the loader hand-overs, so a lookup begun with the earlier loader is not kept.
+    unsigned loaderGeneration = 0;
 };
 KnownMethods& knownMethods() {
     static KnownMethods* known = new KnownMethods;  // threads may still call during the exit
@@ -47,8 +53,10 @@ std::string methodKey(const char* className, const char* methodName, const char*
 void forgetKnownMethods(JNIEnv* env) {
     KnownMethods& known = knownMethods();
     std::lock_guard<std::mutex> guard(known.lock);
-    for (auto& entry : known.byName) env->DeleteGlobalRef(entry.second.classID);
+    for (auto& entry : known.byName)
+        if (entry.second.classID) env->DeleteGlobalRef(entry.second.classID);
     known.byName.clear();
+    ++known.loaderGeneration;
 }
 
 }  // namespace
@@ -149,14 +157,16 @@ bool CVykJniHelper::setClassLoaderFrom(jobject context) {
     return true;
 }
 
-jclass CVykJniHelper::_VykGetClassID(const char* className) {
-    if (!className) return nullptr;
-    JNIEnv* env = getEnv();
-    if (!env) return nullptr;
-    jobject loader = loaderRef(env);
-    if (!loader || !loadclassMethod_methodID) {
-        VYK_LOGE("Classloader failed to find class of %s", className);
+namespace {
+// An app class through the app's class loader; `report` logs a miss. *noLoader tells a miss for
+// want of a loader from a missing class.
+jclass loadAppClass(JNIEnv* env, const char* className, bool report, bool* noLoader = nullptr) {
+    if (noLoader) *noLoader = false;
+    jobject loader = CVykJniHelper::loaderRef(env);
+    if (!loader || !CVykJniHelper::loadclassMethod_methodID) {
+        if (report) VYK_LOGE("Classloader failed to find class of %s", className);
         if (loader) env->DeleteLocalRef(loader);
+        if (noLoader) *noLoader = true;
         return nullptr;
     }
     jstring name = engine::JniHelper::newString(env, className);
@@ -164,16 +174,24 @@ jclass CVykJniHelper::_VykGetClassID(const char* className) {
         env->DeleteLocalRef(loader);
         return nullptr;
     }
-    auto cls = static_cast<jclass>(env->CallObjectMethod(loader, loadclassMethod_methodID, name));
+    auto cls = static_cast<jclass>(env->CallObjectMethod(loader, CVykJniHelper::loadclassMethod_methodID, name));
     env->DeleteLocalRef(name);
     env->DeleteLocalRef(loader);
     if (env->ExceptionCheck() || !cls) {
-        VYK_LOGE("Classloader failed to find class of %s", className);
+        if (report) VYK_LOGE("Classloader failed to find class of %s", className);
         env->ExceptionClear();
         if (cls) env->DeleteLocalRef(cls);
         return nullptr;
     }
     return cls;
+}
+}  // namespace
+
+jclass CVykJniHelper::_VykGetClassID(const char* className) {
+    if (!className) return nullptr;
+    JNIEnv* env = getEnv();
+    if (!env) return nullptr;
+    return loadAppClass(env, className, true);
 }
 
 namespace {
@@ -205,35 +223,114 @@ bool lookUpMethod(VykJniMethodInfo_& methodinfo, JNIEnv* env, const char* classN
 }
 }  // namespace
 
+namespace {
+void reportMiss(Lookup miss, const char* className, const char* methodName) {
+    if (miss == Lookup::noClass) {
+        VYK_LOGE("Classloader failed to find class of %s", className);
+        VYK_LOGE("Failed to find class %s", className);
+    } else {
+        VYK_LOGE("Failed to find static method id of %s", methodName);
+    }
+}
+
+// The kept lookup, when there is one: fills `methodinfo` for a found method. Otherwise gives the
+// loader generation that a new lookup starts in.
+bool knownStaticMethod(JNIEnv* env, const std::string& key, VykJniMethodInfo_& methodinfo, Lookup& result,
+                       unsigned& generation) {
+    KnownMethods& known = knownMethods();
+    std::lock_guard<std::mutex> guard(known.lock);
+    generation = known.loaderGeneration;
+    auto it = known.byName.find(key);
+    if (it == known.byName.end()) return false;
+    result = it->second.result;
+    if (result == Lookup::found) {
+        methodinfo.env = env;
+        methodinfo.classID = static_cast<jclass>(env->NewLocalRef(it->second.classID));
+        methodinfo.methodID = it->second.methodID;
+    }
+    return true;
+}
+
+void keepStaticMethod(JNIEnv* env, unsigned generation, std::string key, jclass classID, jmethodID methodID,
+                      Lookup result) {
+    jclass global = nullptr;
+    if (result == Lookup::found) {
+        global = static_cast<jclass>(env->NewGlobalRef(classID));
+        if (!global) return;
+    }
+    KnownMethods& known = knownMethods();
+    std::lock_guard<std::mutex> guard(known.lock);
+    // Another thread was first, or the loader was handed over meanwhile.
+    const bool keep = generation == known.loaderGeneration;
+    if (keep && known.byName.emplace(std::move(key), KnownMethod{global, methodID, result}).second) return;
+    if (global) env->DeleteGlobalRef(global);
+}
+
+// Looks a static method up through the app's class loader and keeps the answer; a miss is logged
+// when `report` is set.
+Lookup lookUpStaticMethod(JNIEnv* env, unsigned generation, const std::string& key, const char* className,
+                          const char* methodName, const char* paramCode, bool report, VykJniMethodInfo_& methodinfo) {
+    bool noLoader = false;
+    jclass classID = loadAppClass(env, className, report, &noLoader);
+    if (!classID) {
+        env->ExceptionClear();
+        if (report) VYK_LOGE("Failed to find class %s", className);
+        // Without a loader nothing is known yet about the class.
+        if (!noLoader) keepStaticMethod(env, generation, key, nullptr, nullptr, Lookup::noClass);
+        return Lookup::noClass;
+    }
+    jmethodID methodID = env->GetStaticMethodID(classID, methodName, paramCode);
+    if (!methodID) {
+        env->ExceptionClear();
+        env->DeleteLocalRef(classID);
+        if (report) VYK_LOGE("Failed to find static method id of %s", methodName);
+        keepStaticMethod(env, generation, key, nullptr, nullptr, Lookup::noMethod);
+        return Lookup::noMethod;
+    }
+    keepStaticMethod(env, generation, key, classID, methodID, Lookup::found);
+    methodinfo.env = env;
+    methodinfo.classID = classID;
+    methodinfo.methodID = methodID;
+    return Lookup::found;
+}
+}  // namespace
+
 bool CVykJniHelper::getStaticMethodInfo(VykJniMethodInfo_& methodinfo, const char* className,
                                         const char* methodName, const char* paramCode) {
     if (!className || !methodName || !paramCode) return false;
     JNIEnv* env = getEnv();
-    if (env) {
-        KnownMethods& known = knownMethods();
-        std::lock_guard<std::mutex> guard(known.lock);
-        auto it = known.byName.find(methodKey(className, methodName, paramCode));
-        if (it != known.byName.end()) {
-            methodinfo.env = env;
-            methodinfo.classID = static_cast<jclass>(env->NewLocalRef(it->second.classID));
-            methodinfo.methodID = it->second.methodID;
-            return methodinfo.classID != nullptr;
-        }
+    if (!env) {
+        VYK_LOGE("Failed to get JNIEnv");
+        return false;
     }
-    const bool found = lookUpMethod(
-        methodinfo, env, className, methodName, paramCode, "static ",
-        [](const char* name) { return _VykGetClassID(name); },
-        [env](jclass c, const char* m, const char* sig) { return env->GetStaticMethodID(c, m, sig); });
-    if (found) {
-        if (auto global = static_cast<jclass>(env->NewGlobalRef(methodinfo.classID))) {
-            KnownMethods& known = knownMethods();
-            std::lock_guard<std::mutex> guard(known.lock);
-            auto made = known.byName.emplace(methodKey(className, methodName, paramCode),
-                                             KnownMethod{global, methodinfo.methodID});
-            if (!made.second) env->DeleteGlobalRef(global);  // another thread was first
-        }
+    Lookup result = Lookup::found;
+    unsigned generation = 0;
+    const std::string key = methodKey(className, methodName, paramCode);
+    if (knownStaticMethod(env, key, methodinfo, result, generation)) {
+        if (result == Lookup::found) return methodinfo.classID != nullptr;
+        reportMiss(result, className, methodName);
+        return false;
     }
-    return found;
+    return lookUpStaticMethod(env, generation, key, className, methodName, paramCode, true, methodinfo) == Lookup::found;
+}
+
+bool CVykJniHelper::prepareStaticMethod(const char* className, const char* methodName, const char* paramCode) {
+    if (!className || !methodName || !paramCode) return false;
+    JNIEnv* env = getEnv();
+    if (!env) return false;
+    VykJniMethodInfo_ info;
+    Lookup result = Lookup::found;
+    unsigned generation = 0;
+    const std::string key = methodKey(className, methodName, paramCode);
+    if (knownStaticMethod(env, key, info, result, generation)) {
+        if (info.classID) env->DeleteLocalRef(info.classID);
+        return result == Lookup::found;
+    }
+    // Silent: a missing method is reported by the call that needs it.
+    if (lookUpStaticMethod(env, generation, key, className, methodName, paramCode, false, info) != Lookup::found)
+        return false;
+    env->DeleteLocalRef(info.classID);
+    return true;
 }
 
 bool CVykJniHelper::prepareClass(const char* className) {

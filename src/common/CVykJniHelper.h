@@ -24,7 +24,7 @@ public:
     static bool setClassLoaderFrom(jobject context);
 
     // A static method of an app class, found through the app's class loader on its first lookup
-    // and kept from then on.
+    // and kept from then on; a miss is kept too and logged again on each call.
     static bool getStaticMethodInfo(VykJniMethodInfo_& methodinfo, const char* className,
                                     const char* methodName, const char* paramCode);
     // An instance method of an app class, found through the app's class loader.
@@ -40,6 +40,10 @@ public:
     // Loads and initialises an app class through the app's class loader, so that its first call
     // does not; false when it is missing (no Java exception is left pending).
     static bool prepareClass(const char* className);
+
+    // Looks a static method up as getStaticMethodInfo does and keeps the answer, without logging a
+    // miss, so that the first call finds it kept; false when it is missing.
+    static bool prepareStaticMethod(const char* className, const char* methodName, const char* paramCode);
 
     // An app class through the app's class loader (a local reference), null when missing; no
     // Java exception is left pending.

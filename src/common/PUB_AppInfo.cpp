@@ -8,10 +8,8 @@
 #include "engine/ui/WebView.h"
 
 using quenzil::common::android::kAdsConstant;
-using quenzil::common::android::kBaseActivityHelper;
-using quenzil::common::android::kCommonUtil;
-using quenzil::common::android::kGameActHelper;
 using quenzil::common::android::logCall;
+namespace java = quenzil::common::android::java;
 
 std::string PUB_GetSysLanguageStr() {
     static const char* const kTexts[] = {"en", "zh", "zh-TW", "fr", "it", "de", "es", "nl", "ru", "ko",
@@ -23,7 +21,7 @@ std::string PUB_GetSysLanguageStr() {
 
 std::string PUB_createGUID() {
     std::string out;
-    logCall("createGUID", CVykJniCall::callStaticString(out, kCommonUtil, "createGUID", "()Ljava/lang/String;"));
+    logCall("createGUID", CVykJniCall::callStaticString(out, java::createGUID));
     return out;
 }
 
@@ -39,7 +37,7 @@ void PUB_BackApp() { quenzil::common::android::exitGameView(); }
 
 void pub_OpenUrl(const char* url, bool external, engine::Node* node) {
     if (external) {
-        logCall("openUrl", CVykJniCall::callStaticVoid(kGameActHelper, "openUrl", "(Ljava/lang/String;Z)V", url, true));
+        logCall("openUrl", CVykJniCall::callStaticVoid(java::openUrl, url, true));
         return;
     }
     if (!node) return;
@@ -55,31 +53,30 @@ void pub_OpenUrl(const char* url, bool external, engine::Node* node) {
 std::string pub_GetNetworkTypeStatic() {
     std::string out;
     logCall("getNetworkTypeStatic",
-            CVykJniCall::callStaticString(out, kBaseActivityHelper, "getNetworkTypeStatic", "()Ljava/lang/String;"));
+            CVykJniCall::callStaticString(out, java::getNetworkTypeStatic));
     return out;
 }
 
 bool PUB_openAppScheme(const char* package, const char* uri) {
     bool out = false;
-    logCall("openAppScheme", CVykJniCall::callStaticBool(out, kGameActHelper, "openAppScheme",
-                                                         "(Ljava/lang/String;Ljava/lang/String;)Z", package, uri));
+    logCall("openAppScheme", CVykJniCall::callStaticBool(out, java::openAppScheme, package, uri));
     return out;
 }
 
 void PUB_OpenApp(AppID app) {
-    logCall("openApp", CVykJniCall::callStaticVoid(kGameActHelper, "openApp", "(I)V", static_cast<int>(app)));
+    logCall("openApp", CVykJniCall::callStaticVoid(java::openApp, static_cast<int>(app)));
 }
 
 bool PUB_IsInstallApp(AppID app) {
     bool out = false;
     logCall("isAppInstalled",
-            CVykJniCall::callStaticBool(out, kGameActHelper, "isAppInstalled", "(I)Z", static_cast<int>(app)));
+            CVykJniCall::callStaticBool(out, java::isAppInstalled, static_cast<int>(app)));
     return out;
 }
 
 std::string PUB_GetDeviceMsg(DeviceType type) {
     std::string out;
-    logCall("getDeviceMsg", CVykJniCall::callStaticString(out, kGameActHelper, "getDeviceMsg", "(I)Ljava/lang/String;",
+    logCall("getDeviceMsg", CVykJniCall::callStaticString(out, java::getDeviceMsg,
                                                           static_cast<int>(type)));
     return out;
 }
@@ -87,24 +84,24 @@ std::string PUB_GetDeviceMsg(DeviceType type) {
 std::string PUB_GetGlobelIntent() {
     std::string out;
     logCall("getGlobeIntent",
-            CVykJniCall::callStaticString(out, kGameActHelper, "getGlobeIntent", "()Ljava/lang/String;"));
+            CVykJniCall::callStaticString(out, java::getGlobeIntent));
     return out;
 }
 
 void PUB_SetGlobelIntent(const char* text) {
     logCall("setGlobeIntent",
-            CVykJniCall::callStaticVoid(kGameActHelper, "setGlobeIntent", "(Ljava/lang/String;)V", text));
+            CVykJniCall::callStaticVoid(java::setGlobeIntent, text));
 }
 
 void pub_ChangeScreenOrientation() {
-    logCall("changeScreenOrientation", CVykJniCall::callStaticVoid(kGameActHelper, "changeScreenOrientation", "()V"));
+    logCall("changeScreenOrientation", CVykJniCall::callStaticVoid(java::changeScreenOrientation));
     engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
     if (!view) return;
     const engine::Size current = view->getFrameSize();
     int width = static_cast<int>(current.width);
     int height = static_cast<int>(current.height);
-    logCall("getScreenWidth", CVykJniCall::callStaticInt(width, kGameActHelper, "getScreenWidth", "()I"));
-    logCall("getScreenHeight", CVykJniCall::callStaticInt(height, kGameActHelper, "getScreenHeight", "()I"));
+    logCall("getScreenWidth", CVykJniCall::callStaticInt(width, java::getScreenWidth));
+    logCall("getScreenHeight", CVykJniCall::callStaticInt(height, java::getScreenHeight));
     // A window has a size; an answer that gives it none keeps the current one.
     if (width <= 0) width = static_cast<int>(current.width);
     if (height <= 0) height = static_cast<int>(current.height);
@@ -113,7 +110,7 @@ void pub_ChangeScreenOrientation() {
 }
 
 void PUB_VykShareApp(const char* text) {
-    logCall("shareApp", CVykJniCall::callStaticVoid(kGameActHelper, "shareApp", "(Ljava/lang/String;)V", text));
+    logCall("shareApp", CVykJniCall::callStaticVoid(java::shareApp, text));
 }
 
 void PUB_EnterForeGroundHiddenInsert() {}

@@ -8,14 +8,14 @@
 #include "common/QuenzilCommonAndroid.h"
 #include "engine/UserDefault.h"
 
-using quenzil::common::android::kGameActHelper;
+namespace java = quenzil::common::android::java;
 using quenzil::common::android::logCall;
 
 namespace {
 
-bool javaSwitch(const char* method) {
+bool javaSwitch(const quenzil::common::android::JavaMethod& method) {
     bool on = true;
-    logCall(method, CVykJniCall::callStaticBool(on, kGameActHelper, method, "()Z"));
+    logCall(method.name, CVykJniCall::callStaticBool(on, method));
     return on;
 }
 
@@ -35,17 +35,17 @@ bool shownByVersionType(const char* neverFlag, const char* firstDayFlag) {
 
 }  // namespace
 
-bool PUB_IsShowShare() { return javaSwitch("isShowShare"); }
+bool PUB_IsShowShare() { return javaSwitch(java::isShowShare); }
 
-bool PUB_IsShowFeedBack() { return javaSwitch("isShowFeedback"); }
+bool PUB_IsShowFeedBack() { return javaSwitch(java::isShowFeedback); }
 
-bool PUB_IsShowRealNameRegistration() { return javaSwitch("isShowRealNameRegistration"); }
+bool PUB_IsShowRealNameRegistration() { return javaSwitch(java::isShowRealNameRegistration); }
 
-bool PUB_IsShowContactInformation() { return javaSwitch("isShowContactInformation"); }
+bool PUB_IsShowContactInformation() { return javaSwitch(java::isShowContactInformation); }
 
 int PUB_UseShareMode() {
     int mode = 0;
-    logCall("getShareMode", CVykJniCall::callStaticInt(mode, kGameActHelper, "getShareMode", "()I"));
+    logCall("getShareMode", CVykJniCall::callStaticInt(mode, java::getShareMode));
     return mode;
 }
 

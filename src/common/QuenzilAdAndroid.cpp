@@ -8,32 +8,32 @@ namespace common {
 namespace android {
 
 bool showBannerStatic(int position) {
-    return logCall("showBannerStatic", CVykJniCall::callStaticVoid(kAdsManager, "showBannerStatic", "(I)V", position));
+    return logCall("showBannerStatic", CVykJniCall::callStaticVoid(java::showBannerStatic, position));
 }
 
 bool hideBannerStatic() {
-    return logCall("hideBannerStatic", CVykJniCall::callStaticVoid(kAdsManager, "hideBannerStatic", "()V"));
+    return logCall("hideBannerStatic", CVykJniCall::callStaticVoid(java::hideBannerStatic));
 }
 
 bool showInterstitialStatic() {
-    return logCall("showInterstitialStatic", CVykJniCall::callStaticVoid(kAdsManager, "showInterstitialStatic", "()V"));
+    return logCall("showInterstitialStatic", CVykJniCall::callStaticVoid(java::showInterstitialStatic));
 }
 
 bool closeInterstitialStatic() {
     return logCall("closeInterstitialStatic",
-                   CVykJniCall::callStaticVoid(kAdsManager, "closeInterstitialStatic", "()V"));
+                   CVykJniCall::callStaticVoid(java::closeInterstitialStatic));
 }
 
 bool isVideoReadyStatic(bool& out) {
-    return logCall("isVideoReadyStatic", CVykJniCall::callStaticBool(out, kAdsManager, "isVideoReadyStatic", "()Z"));
+    return logCall("isVideoReadyStatic", CVykJniCall::callStaticBool(out, java::isVideoReadyStatic));
 }
 
 bool isShowVideoStatic(bool& out) {
-    return logCall("isShowVideoStatic", CVykJniCall::callStaticBool(out, kAdsManager, "isShowVideoStatic", "()Z"));
+    return logCall("isShowVideoStatic", CVykJniCall::callStaticBool(out, java::isShowVideoStatic));
 }
 
 bool showVideoStatic(int flag) {
-    return logCall("showVideoStatic", CVykJniCall::callStaticVoid(kAdsManager, "showVideoStatic", "(I)V", flag));
+    return logCall("showVideoStatic", CVykJniCall::callStaticVoid(java::showVideoStatic, flag));
 }
 
 }  // namespace android

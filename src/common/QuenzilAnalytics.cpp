@@ -8,7 +8,7 @@ namespace quenzil {
 namespace common {
 namespace {
 
-using android::kBaseActivityHelper;
+namespace java = android::java;
 
 void logCall(const char* what, bool found) { engine::log("jni:%s %s", what, found ? "true" : "false"); }
 
@@ -16,65 +16,64 @@ void logCall(const char* what, bool found) { engine::log("jni:%s %s", what, foun
 
 void onEvent(const char* eventId) {
     logCall("onEvent(const char* event_id)",
-            CVykJniCall::callStaticVoid(kBaseActivityHelper, "onEvent", "(Ljava/lang/String;)V", eventId));
+            CVykJniCall::callStaticVoid(java::onEvent, eventId));
 }
 
 void onEvent(const char* eventId, const char* label) {
     logCall("onEvent(const char* event_id,const char* label)",
-            CVykJniCall::callStaticVoid(kBaseActivityHelper, "onEvent", "(Ljava/lang/String;Ljava/lang/String;)V",
+            CVykJniCall::callStaticVoid(java::onEventLabel,
                                         eventId, label));
 }
 
 void onEvent(const char* eventId, int n) {
     logCall("onEvent(const char* event_id, int n)",
-            CVykJniCall::callStaticVoid(kBaseActivityHelper, "onEvent", "(Ljava/lang/String;I)V", eventId, n));
+            CVykJniCall::callStaticVoid(java::onEventCount, eventId, n));
 }
 
 void onEvent(const char* eventId, const char* label, int n) {
     logCall("onEvent(const char* event_id,const char* label, int n)",
-            CVykJniCall::callStaticVoid(kBaseActivityHelper, "onEvent", "(Ljava/lang/String;Ljava/lang/String;I)V",
+            CVykJniCall::callStaticVoid(java::onEventLabelCount,
                                         eventId, label, n));
 }
 
 void onEventDuration(const char* eventId, int ms) {
     logCall("onEventDuration(const char* event_id, int n)",
-            CVykJniCall::callStaticVoid(kBaseActivityHelper, "onEventDuration", "(Ljava/lang/String;I)V", eventId, ms));
+            CVykJniCall::callStaticVoid(java::onEventDuration, eventId, ms));
 }
 
 void onEventDuration(const char* eventId, const char* label, int ms) {
     logCall("onEventDuration(const char* event_id,const char* label, int n)",
-            CVykJniCall::callStaticVoid(kBaseActivityHelper, "onEventDuration",
-                                        "(Ljava/lang/String;Ljava/lang/String;I)V", eventId, label, ms));
+            CVykJniCall::callStaticVoid(java::onEventDurationLabel, eventId, label, ms));
 }
 
 void onPageStart(const char* pageId) {
     logCall("onPageStart(const char* page_id)",
-            CVykJniCall::callStaticVoid(kBaseActivityHelper, "onPageStart", "(Ljava/lang/String;)V", pageId));
+            CVykJniCall::callStaticVoid(java::onPageStart, pageId));
 }
 
 void onPageEnd(const char* pageId) {
     logCall("onPageEnd(const char* page_id)",
-            CVykJniCall::callStaticVoid(kBaseActivityHelper, "onPageEnd", "(Ljava/lang/String;)V", pageId));
+            CVykJniCall::callStaticVoid(java::onPageEnd, pageId));
 }
 
 void onLevelStart(const char* levelId) {
     logCall("onLevelStart(const char* level_id)",
-            CVykJniCall::callStaticVoid(kBaseActivityHelper, "onLevelStart", "(Ljava/lang/String;)V", levelId));
+            CVykJniCall::callStaticVoid(java::onLevelStart, levelId));
 }
 
 void onLevelFail(const char* levelId) {
     logCall("onLevelFail(const char* level_id)",
-            CVykJniCall::callStaticVoid(kBaseActivityHelper, "onLevelFail", "(Ljava/lang/String;)V", levelId));
+            CVykJniCall::callStaticVoid(java::onLevelFail, levelId));
 }
 
 void onLevelFinish(const char* levelId) {
     logCall("onLevelFinish(const char* level_id)",
-            CVykJniCall::callStaticVoid(kBaseActivityHelper, "onLevelFinish", "(Ljava/lang/String;)V", levelId));
+            CVykJniCall::callStaticVoid(java::onLevelFinish, levelId));
 }
 
 void onBuyItem(const char* itemId, int number, double price) {
     logCall("onBuyItem(const char* item_id, int number, double price)",
-            CVykJniCall::callStaticVoid(kBaseActivityHelper, "onBuyItem", "(Ljava/lang/String;ID)V", itemId, number,
+            CVykJniCall::callStaticVoid(java::onBuyItem, itemId, number,
                                         price));
 }
 

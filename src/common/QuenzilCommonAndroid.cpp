@@ -13,17 +13,7 @@ namespace quenzil {
 namespace common {
 namespace android {
 
-const char* const kUserApp = "com/quenzil/common/UserApp";
-const char* const kBaseActivityHelper = "com/quenzil/common/BaseActivityHelper";
-const char* const kGameActHelper = "com/quenzil/game/GameActHelper";
-const char* const kMainActivity = "com/quenzil/flychess/FlyChessActivity";
-const char* const kAdsConstant = "com/quenzil/ad/AdsConstant";
-const char* const kAdsManager = "com/quenzil/ad/AdsManager";
-const char* const kCommonUtil = "com/quenzil/common/utils/CommonUtil";
-
 namespace {
-const char* const kContextText = "(Landroid/content/Context;)Ljava/lang/String;";
-const char* const kText = "()Ljava/lang/String;";
 
 struct WarmUp {
     std::mutex lock;
@@ -42,6 +32,10 @@ void* warmUpClasses(void* arg) {
                              kAdsConstant, kCommonUtil}) {
         if (!running->load()) break;
         CVykJniHelper::prepareClass(name);
+    }
+    for (const JavaMethod& m : java::kAll) {
+        if (!running->load()) break;
+        CVykJniHelper::prepareStaticMethod(m.className, m.name, m.signature);
     }
     return nullptr;
 }
@@ -69,82 +63,78 @@ bool logCall(const char* method, bool found) {
     return found;
 }
 
-bool initGame() { return logCall("initGame", CVykJniCall::callStaticVoid(kMainActivity, "initGame", "()V")); }
+bool initGame() { return logCall("initGame", CVykJniCall::callStaticVoid(java::initGame)); }
 
 bool getAppPkgName(std::string& out) {
-    return logCall("getAppPkgName", CVykJniCall::callStaticString(out, kUserApp, "getAppPkgName", kContextText, nullptr));
+    return logCall("getAppPkgName", CVykJniCall::callStaticString(out, java::getAppPkgName, nullptr));
 }
 
 bool getAppVersion(std::string& out) {
-    return logCall("getVersionName", CVykJniCall::callStaticString(out, kUserApp, "getVersionName", kContextText, nullptr));
+    return logCall("getVersionName", CVykJniCall::callStaticString(out, java::getVersionName, nullptr));
 }
 
 bool getAppChannel(std::string& out) {
-    return logCall("getAppChannelStatic", CVykJniCall::callStaticString(out, kUserApp, "getAppChannelStatic", kText));
+    return logCall("getAppChannelStatic", CVykJniCall::callStaticString(out, java::getAppChannelStatic));
 }
 
 bool getDevId(std::string& out) {
     return logCall("getDeviceId",
-                   CVykJniCall::callStaticString(out, kUserApp, "getDeviceId", "(Z)Ljava/lang/String;", false));
+                   CVykJniCall::callStaticString(out, java::getDeviceId, false));
 }
 
 bool getAppVerType(std::string& out) {
-    return logCall("getAppVerType", CVykJniCall::callStaticString(out, kUserApp, "getAppVerType", kText));
+    return logCall("getAppVerType", CVykJniCall::callStaticString(out, java::getAppVerType));
 }
 
 bool getOnlineConfigParams(const char* name, std::string& out) {
-    return CVykJniCall::callStaticString(out, kBaseActivityHelper, "getOnlineConfigParams",
-                                         "(Ljava/lang/String;)Ljava/lang/String;", name);
+    return CVykJniCall::callStaticString(out, java::getOnlineConfigParams, name);
 }
 
 bool showToast(const char* text) {
     return logCall("showHintStatic",
-                   CVykJniCall::callStaticVoid(kMainActivity, "showHintStatic", "(Ljava/lang/String;)V", text));
+                   CVykJniCall::callStaticVoid(java::showHintStatic, text));
 }
 
 bool showDialog(const char* title, const char* text) {
-    return logCall("showDialogStatic", CVykJniCall::callStaticVoid(kMainActivity, "showDialogStatic",
-                                                                   "(Ljava/lang/String;Ljava/lang/String;)V", title, text));
+    return logCall("showDialogStatic", CVykJniCall::callStaticVoid(java::showDialogStatic, title, text));
 }
 
 bool showExitGame() {
-    return logCall("showExitGameStatic", CVykJniCall::callStaticVoid(kMainActivity, "showExitGameStatic", "()V"));
+    return logCall("showExitGameStatic", CVykJniCall::callStaticVoid(java::showExitGameStatic));
 }
 
 bool exitGameView() {
-    return logCall("exitGameView", CVykJniCall::callStaticVoid(kMainActivity, "exitGameView", "()V"));
+    return logCall("exitGameView", CVykJniCall::callStaticVoid(java::exitGameView));
 }
 
 bool showComment() {
-    return logCall("showCommentForResult", CVykJniCall::callStaticVoid(kMainActivity, "showCommentForResult", "()V"));
+    return logCall("showCommentForResult", CVykJniCall::callStaticVoid(java::showCommentForResult));
 }
 
 bool showFeedback() {
-    return logCall("showFeedback", CVykJniCall::callStaticVoid(kMainActivity, "showFeedback", "()V"));
+    return logCall("showFeedback", CVykJniCall::callStaticVoid(java::showFeedback));
 }
 
 bool openUrl(const char* url) {
-    return logCall("gotoUrl", CVykJniCall::callStaticVoid(kBaseActivityHelper, "gotoUrl",
-                                                          "(Landroid/content/Context;Ljava/lang/String;)V", nullptr, url));
+    return logCall("gotoUrl", CVykJniCall::callStaticVoid(java::gotoUrl, nullptr, url));
 }
 
 bool gotoAppStore(const char* package) {
     return logCall("gotoAppStore",
-                   CVykJniCall::callStaticVoid(kGameActHelper, "gotoAppStore", "(Ljava/lang/String;)V", package));
+                   CVykJniCall::callStaticVoid(java::gotoAppStore, package));
 }
 
 bool copyMsgToClipboard(const char* text) {
-    return logCall("copyMsgToClipboard", CVykJniCall::callStaticVoid(kBaseActivityHelper, "copyMsgToClipboard",
-                                                                     "(Ljava/lang/String;)V", text));
+    return logCall("copyMsgToClipboard", CVykJniCall::callStaticVoid(java::copyMsgToClipboard, text));
 }
 
 bool getClipboardMsg(std::string& out) {
-    return logCall("getClipboardMsg", CVykJniCall::callStaticString(out, kGameActHelper, "getClipboardMsg", kText));
+    return logCall("getClipboardMsg", CVykJniCall::callStaticString(out, java::getClipboardMsg));
 }
 
 bool copy2SystemDCIM(const char* path) {
     return logCall("copy2SystemDCIM",
-                   CVykJniCall::callStaticVoid(kGameActHelper, "copy2SystemDCIM", "(Ljava/lang/String;)V", path));
+                   CVykJniCall::callStaticVoid(java::copy2SystemDCIM, path));
 }
 
 }  // namespace android

@@ -3,17 +3,11 @@
 // method was found, and leaves `out` as it was when it was not.
 #include <string>
 
+#include "common/JavaMethods.h"
+
 namespace quenzil {
 namespace common {
 namespace android {
-
-extern const char* const kUserApp;            // com/quenzil/common/UserApp
-extern const char* const kBaseActivityHelper; // com/quenzil/common/BaseActivityHelper
-extern const char* const kGameActHelper;      // com/quenzil/game/GameActHelper
-extern const char* const kMainActivity;       // the activity that hosts the engine
-extern const char* const kAdsConstant;        // com/quenzil/ad/AdsConstant
-extern const char* const kAdsManager;         // com/quenzil/ad/AdsManager
-extern const char* const kCommonUtil;         // com/quenzil/common/utils/CommonUtil
 
 // Writes "jni:<method>() true" or "jni:<method>() false" to the engine log; answers found.
 bool logCall(const char* method, bool found);
@@ -38,8 +32,9 @@ bool copyMsgToClipboard(const char* text);
 bool getClipboardMsg(std::string& out);
 bool copy2SystemDCIM(const char* path);
 
-// Loads and initialises the Java classes that the screens call, on a worker thread, so that the
-// first game-over or toast does not load a class on the frame. Started once the class loader is
+// Loads and initialises the Java classes that the screens call and looks up every method of the
+// app's method list, on a worker thread, so that the first game-over or toast neither loads a
+// class nor looks a method up on the frame. Started once the class loader is
 // known; the process's exit waits for it.
 void startJavaWarmUp();
 // Waits for the warm-up to end (nothing when none runs).

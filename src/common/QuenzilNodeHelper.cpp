@@ -54,7 +54,7 @@ void createPubLogo(engine::Node* node, const engine::Vec2& position, const engin
     if (!node || !engine::FileUtils::getInstance()->isFileExist(picture)) return;
     engine::MenuItemImage* button = engine::MenuItemImage::create(picture, picture, [](engine::Ref*) {
         android::logCall("openPubLogoUrl",
-                         CVykJniCall::callStaticVoid(android::kAdsManager, "openPubLogoUrl", "()V"));
+                         CVykJniCall::callStaticVoid(android::java::openPubLogoUrl));
     });
     engine::Menu* menu = button ? engine::Menu::createWithItem(button) : nullptr;
     if (!menu) return;

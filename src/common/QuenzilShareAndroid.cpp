@@ -8,20 +8,18 @@ namespace common {
 namespace android {
 
 bool shareAppBySys(const std::string& title, const std::string& content, const std::string& url) {
-    return CVykJniCall::callStaticVoid(kGameActHelper, "shareAppBySys",
-                                       "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V", title, content, url);
+    return CVykJniCall::callStaticVoid(java::shareAppBySys, title, content, url);
 }
 
 bool shareImageBySys(const std::string& title, const std::string& content, const std::string& url,
                      const std::string& picture) {
-    return CVykJniCall::callStaticVoid(kGameActHelper, "shareImageBySys",
-                                       "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
+    return CVykJniCall::callStaticVoid(java::shareImageBySys,
                                        title, content, url, picture);
 }
 
-bool getCommentType(int& out) { return CVykJniCall::callStaticInt(out, kGameActHelper, "getCommentType", "()I"); }
+bool getCommentType(int& out) { return CVykJniCall::callStaticInt(out, java::getCommentType); }
 
-bool getLikeType(int& out) { return CVykJniCall::callStaticInt(out, kGameActHelper, "getLikeType", "()I"); }
+bool getLikeType(int& out) { return CVykJniCall::callStaticInt(out, java::getLikeType); }
 
 }  // namespace android
 }  // namespace common

@@ -158,8 +158,12 @@ bool CCoinGiftDBManager::ReadPlaysToday(const char* game, int* plays, int maxPla
     snprintf(sql, sizeof sql, "select * from coingift where cointype = '%s'", game);
     std::list<std::string> cells;
     if (getDataFromDB(&cells, sql) != 0) {
-        std::string create = kCreateTable;
-        execute(&create[0]);
+        // Made by the writer, so opening a game on a fresh device waits for no disk; every later
+        // call runs after it.
+        if (!queueWrite(kCreateTable)) {
+            std::string create = kCreateTable;
+            execute(&create[0]);
+        }
         return false;
     }
     if (cells.size() < 3) return false;
@@ -178,18 +182,17 @@ bool CCoinGiftDBManager::WritePlaysToday(const char* game, int plays) {
     char sql[192];
     snprintf(sql, sizeof sql, "replace into coingift(cointype, coindate, playtimes) values('%s', '%s', '%d')", game,
              CoinGameRules::TodayKey().c_str(), plays);
-    bool queued = false;
+    if (queueWrite(sql)) return true;
+    engine::UserDefault::getInstance()->commitPending();
+    return setDatatoDB(sql) == 0;
+}
+
+bool CCoinGiftDBManager::queueWrite(const char* sql) {
     {
         std::lock_guard<std::mutex> guard(m_lock);
         if (m_writer == 0) m_writer = PUB_CreateThread(writerLoop, this, &m_running);
-        if (m_writer != 0) {
-            m_writes.push_back(sql);
-            queued = true;
-        }
-    }
-    if (!queued) {
-        engine::UserDefault::getInstance()->commitPending();
-        return setDatatoDB(sql) == 0;
+        if (m_writer == 0) return false;
+        m_writes.push_back(sql);
     }
     m_wake.notify_one();
     return true;

@@ -1,8 +1,9 @@
 #pragma once
 // The coin games' play counts, "VykComCoin.db" in the writable folder: one row a game with the
 // date of its last play and the number of plays on that date. Every call opens the file, does its
-// work and closes it again. A play's count is written by the manager's writer thread, so a play
-// never waits for the disk; every other call runs after the writes queued before it.
+// work and closes it again. A play's count and the making of a missing table are written by the
+// manager's writer thread, so neither waits for the disk; every other call runs after the writes
+// queued before it.
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -43,6 +44,8 @@ private:
     int runNow(const char* sql, std::list<std::string>* out, bool checkNull);
     int runOnce(const char* sql, std::list<std::string>* out, bool checkNull);
     void waitForWrites();
+    // Hands a statement to the writer thread (made on first use); false when no thread could be made.
+    bool queueWrite(const char* sql);
     static void* writerLoop(void* arg);
 
     std::mutex m_lock;  // the queue and m_writing

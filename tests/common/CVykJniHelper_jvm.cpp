@@ -89,6 +89,42 @@ TEST_F(CVykJniHelperTest, AMissingMethodOrAWrongSignatureIsLoggedLeavesNoExcepti
     }
 }
 
+TEST_F(CVykJniHelperTest, AMissIsLookedUpOnceReportedOnEveryCallAndForgottenWithTheLoader) {
+    ASSERT_TRUE(jvm::hide("com.quenzil.common.UserApp.getAppVerType com.quenzil.ad.AdsManager"));
+    struct Case {
+        const char* className;
+        const char* method;
+        const char* signature;
+        const char* missLog;
+    } cases[] = {
+        {"com/quenzil/common/UserApp", "getAppVerType", "()Ljava/lang/String;",
+         "Failed to find static method id of getAppVerType"},
+        {"com/quenzil/ad/AdsManager", "showBannerStatic", "(I)V", "Failed to find class com/quenzil/ad/AdsManager"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.method);
+        androidlog::clear();
+        EXPECT_FALSE(CVykJniHelper::prepareStaticMethod(c.className, c.method, c.signature));
+        EXPECT_FALSE(androidlog::contains("VykJniHelper", c.missLog)) << "the warm-up's lookup is silent";
+        for (int call = 0; call < 2; ++call) {
+            androidlog::clear();
+            VykJniMethodInfo_ info;
+            EXPECT_FALSE(CVykJniHelper::getStaticMethodInfo(info, c.className, c.method, c.signature));
+            EXPECT_EQ(info.classID, nullptr);
+            EXPECT_TRUE(androidlog::contains("VykJniHelper", c.missLog)) << "call " << call;
+            EXPECT_FALSE(jvm::env()->ExceptionCheck());
+        }
+    }
+    ASSERT_TRUE(jvm::hide(""));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.method);
+        VykJniMethodInfo_ info;
+        ASSERT_TRUE(CVykJniHelper::getStaticMethodInfo(info, c.className, c.method, c.signature))
+            << "a new loader is asked again";
+        info.env->DeleteLocalRef(info.classID);
+    }
+}
+
 TEST_F(CVykJniHelperTest, InstanceAndSystemLookupsFindTheirMethods) {
     VykJniMethodInfo_ info;
     ASSERT_TRUE(CVykJniHelper::getMethodInfo(info, "android/content/Context", "getClassLoader",

@@ -4,6 +4,8 @@
 #include <thread>
 
 #include "JavaCallTable.h"
+#include "common/CVykJniHelper.h"
+#include "common/JavaMethods.h"
 #include "engine/Log.h"
 #include "engine/UserDefault.h"
 #include "engine/testing/TestDriver.h"
@@ -52,16 +54,22 @@ TEST_F(JavaCallsTest, WithoutItsJavaMethodEachWrapperTakesItsDefaultAndLogsTheMi
     std::string all;
     for (const auto& c : javacalls::table()) all += c.hide + " ";
     ASSERT_TRUE(jvm::hide(all));
-    for (const auto& c : javacalls::table()) {
-        SCOPED_TRACE(c.name);
-        jvm::clearRecord();
-        engine::Log::clear();
-        EXPECT_EQ(c.call(), c.fallback);
-        EXPECT_TRUE(jvm::record().empty());
-        if (!c.missingLog.empty()) {
-            EXPECT_TRUE(engine::Log::contains(c.missingLog)) << c.missingLog;
+    // The misses are looked up once, as the start-up warm-up does, and then kept: every call, the
+    // first and the later ones, still takes the default and logs the miss.
+    for (const auto& m : quenzil::common::android::java::kAll)
+        CVykJniHelper::prepareStaticMethod(m.className, m.name, m.signature);
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& c : javacalls::table()) {
+            SCOPED_TRACE(std::string(c.name) + " round " + std::to_string(round));
+            jvm::clearRecord();
+            engine::Log::clear();
+            EXPECT_EQ(c.call(), c.fallback);
+            EXPECT_TRUE(jvm::record().empty());
+            if (!c.missingLog.empty()) {
+                EXPECT_TRUE(engine::Log::contains(c.missingLog)) << c.missingLog;
+            }
+            EXPECT_FALSE(jvm::env()->ExceptionCheck());
         }
-        EXPECT_FALSE(jvm::env()->ExceptionCheck());
     }
 }
 

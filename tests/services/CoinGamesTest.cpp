@@ -1,6 +1,7 @@
 // The coin games: the day's play counts, what a play costs and when it is allowed, the dial's
 // light and payout, the slot machine's reels, and gold settled as the change each play made.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdio>
 #include <ctime>
@@ -159,6 +160,28 @@ TEST_F(CoinGames, ANewDayStartsTheCountAgainAndAPlayStoresTodaysDate) {
     ASSERT_EQ(CCoinGiftDBManager::getInstance()->getDataFromDB(&cells, query), 0);
     ASSERT_EQ(cells.size(), 3u);
     EXPECT_EQ(*std::next(cells.begin()), "20260301");
+}
+
+// The table a fresh device lacks is made by the writer thread: the next call already finds it,
+// and it is in the file once the writes are synced (what the next start opens).
+TEST_F(CoinGames, AFreshDevicesTableIsThereForTheNextCallAndInTheFile) {
+    EXPECT_EQ(storedPlays("tigermachine"), 0);
+    std::list<std::string> cells;
+    char query[] = "select * from coingift";
+    EXPECT_EQ(CCoinGiftDBManager::getInstance()->getDataFromDB(&cells, query), 0);
+    EXPECT_TRUE(cells.empty());
+    CCoinGiftDBManager::getInstance()->Sync();
+
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2((driver.writablePath() + "VykComCoin.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
+              SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "select count(*) from sqlite_master where name = 'coingift'", -1, &st, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(st, 0), 1);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
 }
 
 TEST_F(CoinGames, ThreeFreePlaysThenNineCoinsAPlayAndTheEleventhPressDoesNothing) {

@@ -30,8 +30,11 @@ TEST(LanguageExJava, TheJavaPartsLocaleGivesTheCodeOnAnyThread) {
 TEST(LanguageExJava, WithoutTheJavaMethodTheCodeIsOther) {
     support::JvmScope scope;
     jvm::setConfig("locale", "zh_CN");
+    EXPECT_EQ(getCurrentLanguageEx(), 1) << "the lookup is kept from here on";
     ASSERT_TRUE(jvm::hide("engine.lib.EngineHelper.getCurrentLanguageEx"));
-    EXPECT_EQ(getCurrentLanguageEx(), 0);
+    for (int call = 0; call < 2; ++call) EXPECT_EQ(getCurrentLanguageEx(), 0) << "call " << call;
+    ASSERT_TRUE(jvm::hide(""));
+    EXPECT_EQ(getCurrentLanguageEx(), 1) << "a new loader is asked again";
 }
 
 }  // namespace

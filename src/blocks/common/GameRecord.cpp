@@ -181,14 +181,20 @@ void initBestScore() {
 
     std::string folder = engine::FileUtils::getInstance()->getWritablePath();
     if (!folder.empty() && folder.back() == '/') folder.pop_back();
-    engine::localStorageInit(folder + "/jsb.sqlite");
-    std::string item;
-    if (engine::localStorageGetItem(bestKey, &item) && !item.empty()) {
-        int value = 0;
-        best = PUB_atoi(item.c_str(), value) == 0 ? value : 0;
+    const std::string database = folder + "/jsb.sqlite";
+    // Opening makes the database, with its table and syncs, on the frame that builds the screen;
+    // a device without the old file has no old best score to move.
+    const bool old = engine::FileUtils::getInstance()->isFileExist(database);
+    if (old) {
+        engine::localStorageInit(database);
+        std::string item;
+        if (engine::localStorageGetItem(bestKey, &item) && !item.empty()) {
+            int value = 0;
+            best = PUB_atoi(item.c_str(), value) == 0 ? value : 0;
+        }
     }
     store->setIntegerForKey(loadOldKey, 0);
-    engine::localStorageFree();
+    if (old) engine::localStorageFree();
     store->setIntegerForKey(bestKey, best);
 }
 

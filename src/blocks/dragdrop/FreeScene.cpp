@@ -88,7 +88,9 @@ engine::Scene* FreeScene::createScene() {
     return scene;
 }
 
-FreeScene::FreeScene() : m_model(new FreeBoard("data.json")) {}
+// The banner offset is an online parameter read through Java: read once here, not per tray placement.
+FreeScene::FreeScene()
+    : m_model(new FreeBoard("data.json")), m_bannerOffset(static_cast<float>(QuenzilAd::getAdBannerOffset("tetris_free"))) {}
 
 FreeScene::~FreeScene() = default;
 
@@ -241,7 +243,7 @@ engine::Vec2 FreeScene::trayPosition(const Shapes* shape, int slot) const {
     const float W = engine::Director::getInstance()->getVisibleSize().width;
     const float w = static_cast<float>((shape->largestColumn + 1) * CELL);
     const float h = static_cast<float>((shape->largestRow + 1) * CELL);
-    const float b = static_cast<float>(QuenzilAd::getAdBannerOffset("tetris_free"));
+    const float b = m_bannerOffset;
     const float x = W / 2 - 340 + (slot - 1) * 340 - (slot - 1) * w * 0.5f + (slot - 2) * (w / 5) * TRAY_SCALE +
                     static_cast<float>(((2 - slot) * (4 - shape->largestColumn) * CELL) / 2);
     const float y = h > 2 * CELL ? b + 170 - h * 0.5f * TRAY_SCALE : b + 170 + CELL * TRAY_SCALE - h * 0.5f * TRAY_SCALE;

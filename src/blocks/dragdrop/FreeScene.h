@@ -121,6 +121,7 @@ private:
     void openDialog(engine::Node* dialog);
 
     std::unique_ptr<FreeBoard> m_model;
+    float m_bannerOffset;
     engine::Sprite* m_boardPicture = nullptr;
     engine::LabelAtlas* m_scoreLabel = nullptr;
     engine::LabelAtlas* m_bestLabel = nullptr;

@@ -57,7 +57,9 @@ void changeGold(int delta) { ns_common::MyUserHelper::getInstance()->changeUserG
 
 }  // namespace
 
-CHexagonLayer::CHexagonLayer() : m_model(new HexBoard("hex.data")) {}
+// The banner offset is an online parameter read through Java: read once here, not per dealt piece.
+CHexagonLayer::CHexagonLayer()
+    : m_model(new HexBoard("hex.data")), m_bannerOffset(static_cast<float>(QuenzilAd::getAdBannerOffset("tetris_hex"))) {}
 
 CHexagonLayer::~CHexagonLayer() = default;
 
@@ -93,10 +95,9 @@ void CHexagonLayer::LoadAnimation() {
     }
 }
 
-engine::Vec2 CHexagonLayer::trayPlace(int slot) {
+engine::Vec2 CHexagonLayer::trayPlace(int slot) const {
     const float W = engine::Director::getInstance()->getVisibleSize().width;
-    const float B = static_cast<float>(QuenzilAd::getAdBannerOffset("tetris_hex"));
-    return engine::Vec2(W / 6 + slot * W / 3, B + 160);
+    return engine::Vec2(W / 6 + slot * W / 3, m_bannerOffset + 160);
 }
 
 void CHexagonLayer::InitUi() {

@@ -58,7 +58,7 @@ public:
     engine::LabelAtlas* getGoldLabel() const { return m_goldLabel; }
     engine::Node* getClip() const { return m_clip; }
     // Where the tray piece of the slot stands.
-    static engine::Vec2 trayPlace(int slot);
+    engine::Vec2 trayPlace(int slot) const;
 
 private:
     void LoadAnimation();
@@ -82,6 +82,7 @@ private:
     void propShort();
 
     std::unique_ptr<HexBoard> m_model;
+    float m_bannerOffset;
     CHexagonMap* m_map = nullptr;
     std::vector<engine::RefPtr<CHexagonGroup>> m_tray;
     engine::Node* m_help = nullptr;

@@ -224,6 +224,8 @@ TEST(OldBestScore, textThatIsNotANumberGivesZeroAndAMissingItemKeepsTheStoredSco
         initBestScore();
         EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("starBestScore", -1), 0);
         EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("loadOldSave", 1), 0);
+        EXPECT_FALSE(engine::FileUtils::getInstance()->isFileExist(dir.path() + "jsb.sqlite"))
+            << "without an old database none is made";
     }
     {
         BlocksTempDir dir;

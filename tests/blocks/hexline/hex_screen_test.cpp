@@ -86,7 +86,7 @@ protected:
     void dragTo(int slot, Cell cell, const engine::Vec2& miss = engine::Vec2()) {
         CHexagonGroup* p = piece(slot);
         ASSERT_NE(p, nullptr) << "slot " << slot;
-        const engine::Vec2 from = CHexagonLayer::trayPlace(slot);
+        const engine::Vec2 from = layer->trayPlace(slot);
         const engine::Vec2 origin = boardWorld(HexBoard::originFor(p->GetShapeId(), cell)) + miss;
         driver.drag(from, engine::Vec2(origin.x, origin.y - CHexagonGroup::LIFT));
         driver.step();
@@ -119,7 +119,7 @@ TEST_F(HexScreen, aDragPlacesThePieceWhereItsCellsLandAndAMissFliesHome) {
     dragTo(0, {4, 3});  // the bar's second cell would cover the occupied (4, 4)
     EXPECT_EQ(layer->getModel()->tray().size(), 3u);
     ASSERT_NE(piece(0), nullptr);
-    EXPECT_EQ(piece(0)->getPosition(), CHexagonLayer::trayPlace(0));
+    EXPECT_EQ(piece(0)->getPosition(), layer->trayPlace(0));
     EXPECT_FLOAT_EQ(piece(0)->getScale(), CHexagonGroup::TRAY_SCALE);
 
     dragTo(0, {2, 1});
@@ -139,11 +139,11 @@ TEST_F(HexScreen, aDragPlacesThePieceWhereItsCellsLandAndAMissFliesHome) {
 
 TEST_F(HexScreen, whileOnePieceIsHeldNoOtherIsTakenAndLeavingMidDragFreesTheNextVisit) {
     open();
-    ASSERT_TRUE(driver.touchDown(CHexagonLayer::trayPlace(0), 0));
+    ASSERT_TRUE(driver.touchDown(layer->trayPlace(0), 0));
     EXPECT_EQ(g_hex_control, 1);
     const engine::Vec2 before = piece(1)->getPosition();
-    driver.touchDown(CHexagonLayer::trayPlace(1), 1);
-    driver.touchMove(CHexagonLayer::trayPlace(1) + engine::Vec2(0, 300), 1);
+    driver.touchDown(layer->trayPlace(1), 1);
+    driver.touchMove(layer->trayPlace(1) + engine::Vec2(0, 300), 1);
     EXPECT_EQ(piece(1)->getPosition(), before) << "a second piece is not taken";
     EXPECT_FLOAT_EQ(piece(0)->getScale(), 1.0f);
 
@@ -151,7 +151,7 @@ TEST_F(HexScreen, whileOnePieceIsHeldNoOtherIsTakenAndLeavingMidDragFreesTheNext
     driver.step();
     EXPECT_EQ(g_hex_control, 0);
     open();
-    EXPECT_TRUE(driver.touchDown(CHexagonLayer::trayPlace(2), 2)) << "the next visit picks pieces up";
+    EXPECT_TRUE(driver.touchDown(layer->trayPlace(2), 2)) << "the next visit picks pieces up";
 }
 
 TEST_F(HexScreen, theDeadEndWaitsThreeSecondsRefusesPropsAndPauseAndReplayCancelsIt) {
