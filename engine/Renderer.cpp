@@ -8,6 +8,7 @@
 #include <list>
 #include <mutex>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/Director.h"
@@ -244,6 +245,7 @@ void paintPicture(cairo_t* cr, cairo_surface_t* surface, const Rect& textureRect
 // goes with its picture's pixels, and the oldest go past kMaxPictureBytes.
 const size_t kMaxPictureBytes = 32u << 20;
 const double kMaxPicturePixels = 1024.0 * 1024;  // larger ones are drawn directly
+const size_t kMaxSeenPictures = 8192;
 
 struct PictureKey {
     unsigned long long picture;  // the pixels' serial
@@ -276,6 +278,7 @@ struct Pictures {
     std::list<CachedPicture> order;  // most recent first
     std::unordered_map<PictureKey, std::list<CachedPicture>::iterator, PictureKeyHash> byKey;
     size_t bytes = 0;
+    std::unordered_set<size_t> seen;  // keys asked for once, by hash
     unsigned long long serials = 0;
     // Serials of pixels destroyed since the last draw; a surface may go on any thread.
     std::mutex goneMutex;
@@ -372,6 +375,12 @@ const CachedPicture* pictureFor(Texture2D* texture, cairo_surface_t* surface, co
     if (found != p.byKey.end()) {
         p.order.splice(p.order.begin(), p.order, found->second);
         return &*found->second;
+    }
+    // A copy is made the second time it is asked for: a picture whose scale or tint changes every
+    // frame (a zoom, a colour fade) would make a copy per frame that is never used again.
+    if (p.seen.insert(PictureKeyHash()(key)).second) {
+        if (p.seen.size() > kMaxSeenPictures) p.seen.clear();
+        return nullptr;
     }
     cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(pw), int(ph));
     if (cairo_surface_status(copy) != CAIRO_STATUS_SUCCESS) {
