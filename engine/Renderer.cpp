@@ -68,7 +68,7 @@ Renderer::Renderer(cairo_t* cr, const Size& worldSize, const Rect& deviceRect)
 
 Renderer::~Renderer() {
     while (m_clipDepth > 0) popClip();
-    while (m_maskDepth > 0) endMask({}, true);
+    while (!m_masks.empty()) endMask();
     cairo_restore(m_cr);
 }
 
@@ -525,14 +525,118 @@ void Renderer::popClip() {
     cairo_restore(m_cr);
 }
 
-void Renderer::beginMask() {
-    ++m_maskDepth;
-    cairo_push_group(m_cr);  // also saves the state, restored by the pop
+namespace {
+
+bool isConvex(const std::vector<Vec2>& points) {
+    int sign = 0;
+    const size_t n = points.size();
+    for (size_t i = 0; i < n; ++i) {
+        const Vec2& a = points[i];
+        const Vec2& b = points[(i + 1) % n];
+        const Vec2& c = points[(i + 2) % n];
+        const double cross = double(b.x - a.x) * (c.y - b.y) - double(b.y - a.y) * (c.x - b.x);
+        if (cross == 0) continue;
+        const int s = cross > 0 ? 1 : -1;
+        if (sign != 0 && s != sign) return false;
+        sign = s;
+    }
+    return true;
 }
 
-void Renderer::endMask(const std::vector<std::vector<Vec2>>& worldPolygons, bool inverted) {
-    if (m_maskDepth == 0) return;
-    --m_maskDepth;
+double signedArea(const std::vector<Vec2>& points) {
+    double area = 0;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const Vec2& a = points[i];
+        const Vec2& b = points[(i + 1) % points.size()];
+        area += double(a.x) * b.y - double(b.x) * a.y;
+    }
+    return area;
+}
+
+// Whether two convex polygons share some area: no edge of either separates them.
+bool overlap(const std::vector<Vec2>& a, const std::vector<Vec2>& b) {
+    for (const auto* poly : {&a, &b}) {
+        for (size_t i = 0; i < poly->size(); ++i) {
+            const Vec2& p = (*poly)[i];
+            const Vec2& q = (*poly)[(i + 1) % poly->size()];
+            const double nx = -(double(q.y) - p.y), ny = double(q.x) - p.x;
+            double minA = INFINITY, maxA = -INFINITY, minB = INFINITY, maxB = -INFINITY;
+            for (const Vec2& v : a) {
+                const double d = nx * v.x + ny * v.y;
+                minA = std::min(minA, d), maxA = std::max(maxA, d);
+            }
+            for (const Vec2& v : b) {
+                const double d = nx * v.x + ny * v.y;
+                minB = std::min(minB, d), maxB = std::max(maxB, d);
+            }
+            if (maxA <= minB || maxB <= minA) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+void Renderer::beginMask(const std::vector<std::vector<Vec2>>& worldPolygons, bool inverted) {
+    // Convex polygons turned the same way make their union under the winding rule, and disjoint
+    // ones turned against a rectangle round the world cut holes in it; a clip path then shows the
+    // same as the mask, without two groups the size of the screen each frame.
+    std::vector<const std::vector<Vec2>*> shapes;
+    bool clipped = true;
+    for (const auto& polygon : worldPolygons) {
+        if (polygon.size() < 3) continue;
+        if (!isConvex(polygon)) clipped = false;
+        shapes.push_back(&polygon);
+    }
+    for (size_t i = 0; clipped && inverted && i < shapes.size(); ++i)
+        for (size_t j = i + 1; clipped && j < shapes.size(); ++j)
+            if (overlap(*shapes[i], *shapes[j])) clipped = false;
+    if (!clipped) {
+        m_masks.push_back(Mask{worldPolygons, inverted, false});
+        cairo_push_group(m_cr);  // also saves the state, restored by the pop
+        return;
+    }
+    m_masks.push_back(Mask{{}, inverted, true});
+    cairo_save(m_cr);
+    setTransform(AffineTransform::IDENTITY);
+    cairo_new_path(m_cr);
+    if (inverted) {
+        // Anticlockwise in y-up world space, as the polygons are made clockwise below.
+        const double w = m_worldSize.width, h = m_worldSize.height;
+        cairo_move_to(m_cr, -w, -h);
+        cairo_line_to(m_cr, 2 * w, -h);
+        cairo_line_to(m_cr, 2 * w, 2 * h);
+        cairo_line_to(m_cr, -w, 2 * h);
+        cairo_close_path(m_cr);
+    } else if (shapes.empty()) {
+        cairo_rectangle(m_cr, 0, 0, 0, 0);  // nothing shows
+    }
+    for (const std::vector<Vec2>* shape : shapes) {
+        const std::vector<Vec2>& polygon = *shape;
+        // Anticlockwise for the union, clockwise for the holes.
+        const bool reversed = (signedArea(polygon) < 0) != inverted;
+        for (size_t i = 0; i < polygon.size(); ++i) {
+            const Vec2& p = polygon[reversed ? polygon.size() - 1 - i : i];
+            if (i == 0) cairo_move_to(m_cr, p.x, p.y);
+            else cairo_line_to(m_cr, p.x, p.y);
+        }
+        cairo_close_path(m_cr);
+    }
+    cairo_set_fill_rule(m_cr, CAIRO_FILL_RULE_WINDING);
+    cairo_clip(m_cr);
+}
+
+void Renderer::endMask() {
+    if (m_masks.empty()) return;
+    const Mask mask = std::move(m_masks.back());
+    m_masks.pop_back();
+    if (mask.clipped) {
+        cairo_restore(m_cr);
+        m_drawable = true;
+        return;
+    }
+    const auto& worldPolygons = mask.worldPolygons;
+    const bool inverted = mask.inverted;
     cairo_pattern_t* content = cairo_pop_group(m_cr);
     cairo_push_group_with_content(m_cr, CAIRO_CONTENT_ALPHA);
     setTransform(AffineTransform::IDENTITY);
@@ -547,11 +651,11 @@ void Renderer::endMask(const std::vector<std::vector<Vec2>>& worldPolygons, bool
         pathPolygon(polygon);
         cairo_fill(m_cr);
     }
-    cairo_pattern_t* mask = cairo_pop_group(m_cr);
+    cairo_pattern_t* alpha = cairo_pop_group(m_cr);
     // Both groups were pushed under the same state, so their patterns line up in device space.
     cairo_set_source(m_cr, content);
-    cairo_mask(m_cr, mask);
-    cairo_pattern_destroy(mask);
+    cairo_mask(m_cr, alpha);
+    cairo_pattern_destroy(alpha);
     cairo_pattern_destroy(content);
     m_drawable = true;
 }

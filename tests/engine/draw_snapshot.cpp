@@ -150,6 +150,57 @@ TEST_F(DrawTest, ClippedChildShowsOnlyInsideItsStencil) {
     }
 }
 
+// Stencils of several shapes: the union shows (or is cut out when inverted) whether the shapes
+// lie apart, overlap, or one is not convex, and whichever way their corners run.
+TEST_F(DrawTest, StencilOfSeveralShapesShowsTheirUnion) {
+    const Vec2 lShape[] = {{200, 50}, {300, 50}, {300, 80}, {230, 80}, {230, 150}, {200, 150}};  // concave
+    const Vec2 clockwise[] = {{50, 250}, {50, 300}, {100, 300}, {100, 250}};
+    struct Case {
+        const char* what;
+        std::function<void(DrawNode*)> shapes;
+        std::vector<Vec2> inside, outside;
+    };
+    const Case cases[] = {
+        {"apart",
+         [&](DrawNode* d) {
+             d->drawSolidRect(Vec2(20, 20), Vec2(60, 60), Color4F(1, 1, 1, 1));
+             d->drawPolygon(clockwise, 4, Color4F(1, 1, 1, 1), 0, Color4F(0, 0, 0, 0));
+         },
+         {{40, 40}, {75, 275}},
+         {{100, 100}, {40, 80}, {75, 320}}},
+        {"overlapping",
+         [&](DrawNode* d) {
+             d->drawSolidRect(Vec2(20, 20), Vec2(60, 60), Color4F(1, 1, 1, 1));
+             d->drawSolidRect(Vec2(40, 40), Vec2(90, 90), Color4F(1, 1, 1, 1));
+         },
+         {{30, 30}, {50, 50}, {80, 80}},
+         {{30, 80}, {80, 30}, {150, 150}}},
+        {"not convex",
+         [&](DrawNode* d) { d->drawPolygon(lShape, 6, Color4F(1, 1, 1, 1), 0, Color4F(0, 0, 0, 0)); },
+         {{215, 140}, {290, 65}},
+         {{260, 120}, {250, 200}}},
+    };
+    for (const Case& c : cases) {
+        for (bool inverted : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (inverted ? ", inverted" : ""));
+            Scene* s = scene();
+            DrawNode* stencil = DrawNode::create();
+            c.shapes(stencil);
+            ClippingNode* clip = ClippingNode::create(stencil);
+            clip->setInverted(inverted);
+            clip->addChild(LayerColor::create(Color4B(0, 255, 0, 255), 320, 480));
+            s->addChild(clip);
+            auto image = snap();
+            for (const Vec2& p : c.inside)
+                EXPECT_TRUE(near(worldPixel(image.get(), p.x, p.y), inverted ? kBlack : rgba(0, 255, 0)))
+                    << "at (" << p.x << ", " << p.y << ")";
+            for (const Vec2& p : c.outside)
+                EXPECT_TRUE(near(worldPixel(image.get(), p.x, p.y), inverted ? rgba(0, 255, 0) : kBlack))
+                    << "at (" << p.x << ", " << p.y << ")";
+        }
+    }
+}
+
 TEST_F(DrawTest, StencilFollowsTheClippingNodesTransformAndItsOwnShapes) {
     Scene* s = scene();
     // A dot stencil on a clipping node that is moved and scaled: the window is a circle of
