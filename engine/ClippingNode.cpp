@@ -156,12 +156,12 @@ void ClippingNode::visit(Renderer* renderer, const AffineTransform& parentToWorl
     AffineTransform toWorld = getNodeToParentTransform().concat(parentToWorld);
     std::vector<std::vector<Vec2>> polygons;
     if (m_stencil) collect(m_stencil, toWorld, &polygons);
-    renderer->beginMask();
+    renderer->beginMask(polygons, m_inverted);
     size_t i = 0;
     for (; i < m_children.size() && m_children[i]->getLocalZOrder() < 0; ++i) m_children[i]->visit(renderer, toWorld);
     draw(renderer, toWorld);
     for (; i < m_children.size(); ++i) m_children[i]->visit(renderer, toWorld);
-    renderer->endMask(polygons, m_inverted);
+    renderer->endMask();
 }
 
 }  // namespace engine

@@ -73,8 +73,8 @@ public:
     void popClip();
     // Draws what follows (until endMask) through a mask made of world-space polygons: inside
     // their union, or outside it when inverted.
-    void beginMask();
-    void endMask(const std::vector<std::vector<Vec2>>& worldPolygons, bool inverted);
+    void beginMask(const std::vector<std::vector<Vec2>>& worldPolygons, bool inverted);
+    void endMask();
 
     // The colour a placeholder of that name gets (before tint and opacity).
     static Color4F placeholderColor(const std::string& name);
@@ -89,7 +89,12 @@ private:
     float m_scaleY = 1.f;
     bool m_drawable = true;
     int m_clipDepth = 0;
-    int m_maskDepth = 0;
+    struct Mask {
+        std::vector<std::vector<Vec2>> worldPolygons;
+        bool inverted;
+        bool clipped;  // by a clip path, not through a group
+    };
+    std::vector<Mask> m_masks;
 };
 
 }  // namespace engine

@@ -2,15 +2,24 @@
 
 #include <cairo.h>
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <cstdlib>
+#include <deque>
 #include <fontconfig/fontconfig.h>
 #include <functional>
 #include <list>
 #include <map>
+#include <mutex>
 #include <pango/pangocairo.h>
+#include <pthread.h>
 #include <set>
+#include <thread>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -54,6 +63,37 @@ struct CachedLayout {
     unsigned long long serial;  // never reused, so what is kept of a layout names it safely
 };
 
+// Pango's font map, its context and the fonts they hand out are not thread-safe; every pango and
+// fontconfig call holds this lock, taken by the main thread's texts and by the font warmer below.
+// The caches of layouts and masks are the main thread's own: a text drawn as before takes no lock.
+std::recursive_mutex& pangoMutex() {
+    static std::recursive_mutex* m = new std::recursive_mutex;  // lives until the process ends
+    return *m;
+}
+std::atomic<int> g_textsWaiting{0};
+std::atomic<long long> g_lastTextUse{0};  // steady clock, ns
+
+long long steadyNow() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// The main thread's hold on pango; the warmer keeps out of the way while one waits.
+class PangoLock {
+public:
+    PangoLock() {
+        ++g_textsWaiting;
+        pangoMutex().lock();
+        --g_textsWaiting;
+    }
+    ~PangoLock() {
+        g_lastTextUse = steadyNow();
+        pangoMutex().unlock();
+    }
+    PangoLock(const PangoLock&) = delete;
+    PangoLock& operator=(const PangoLock&) = delete;
+};
+
 struct Fonts {
     PangoFontMap* map = nullptr;
     // One context measures and draws every text: a context per drawing made the font map keep
@@ -91,10 +131,20 @@ struct Fonts {
     }
 };
 
+void registerAppFontFiles(Fonts& f);
+void warmFamilies(const std::string& families, bool again = false);
+
 Fonts& fonts() {
     static Fonts* instance = [] {
         auto* f = new Fonts();  // lives until the process ends
+        // The app's own font files join fontconfig before the font map first matches, so that
+        // their first texts find them there without a fresh font map.
+        registerAppFontFiles(*f);
         f->reset();
+        // The default font and the system font the app's texts name, then the app's files.
+        warmFamilies(kFallbackFamilies);
+        warmFamilies(std::string("Arial,") + kFallbackFamilies);
+        for (const auto& file : f->familyByFile) warmFamilies(file.second + "," + kFallbackFamilies);
         return f;
     }();
     return *instance;
@@ -115,6 +165,63 @@ std::string baseNameWithoutExtension(const std::string& path) {
     return dot == std::string::npos ? base : base.substr(0, dot);
 }
 
+std::string canonicalPath(const std::string& path) {
+    char* real = realpath(path.c_str(), nullptr);
+    if (!real) return path;
+    std::string out(real);
+    free(real);
+    return out;
+}
+
+// Whether fontconfig already lists the file (a system font, or one of the app's registered at
+// start), so that the font map sees it as it is.
+bool fontconfigHasFile(const std::string& full) {
+    const std::string wanted = canonicalPath(full);
+    for (FcSetName set : {FcSetSystem, FcSetApplication}) {
+        FcFontSet* fonts = FcConfigGetFonts(FcConfigGetCurrent(), set);
+        if (!fonts) continue;
+        for (int i = 0; i < fonts->nfont; ++i) {
+            FcChar8* file = nullptr;
+            if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) == FcResultMatch && file &&
+                canonicalPath(reinterpret_cast<const char*>(file)) == wanted)
+                return true;
+        }
+    }
+    return false;
+}
+
+// The family a font file declares; empty when it is not a font.
+std::string familyDeclaredBy(const std::string& full) {
+    std::string family;
+    int count = 0;
+    FcPattern* pattern = FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(full.c_str()), 0, nullptr, &count);
+    FcChar8* name = nullptr;
+    if (pattern && FcPatternGetString(pattern, FC_FAMILY, 0, &name) == FcResultMatch && name)
+        family = reinterpret_cast<const char*>(name);
+    if (pattern) FcPatternDestroy(pattern);
+    return family;
+}
+
+// The font files in the search paths and their "fonts" folders, added to fontconfig at once.
+void registerAppFontFiles(Fonts& f) {
+    FileUtils* files = FileUtils::getInstance();
+    for (const std::string& root : files->getSearchPaths()) {
+        for (const std::string& dir : {root, root + "fonts/"}) {
+            for (const std::string& name : files->listFiles(dir)) {
+                if (!looksLikeFontFile(name)) continue;
+                const std::string full = dir + name;
+                if (f.familyByFile.count(full)) continue;
+                std::string family = familyDeclaredBy(full);
+                if (family.empty()) continue;  // logged when a text asks for it
+                if (!fontconfigHasFile(full) &&
+                    !FcConfigAppFontAddFile(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(full.c_str())))
+                    continue;
+                f.familyByFile[full] = family;
+            }
+        }
+    }
+}
+
 // The family of a font file, registered with fontconfig on first use; empty when unusable.
 std::string familyOfFile(const std::string& fontName) {
     Fonts& f = fonts();
@@ -126,21 +233,147 @@ std::string familyOfFile(const std::string& fontName) {
     }
     auto it = f.familyByFile.find(full);
     if (it != f.familyByFile.end()) return it->second;
-    std::string family;
-    int count = 0;
-    FcPattern* pattern = FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(full.c_str()), 0, nullptr, &count);
-    FcChar8* name = nullptr;
-    if (pattern && FcPatternGetString(pattern, FC_FAMILY, 0, &name) == FcResultMatch && name &&
-        FcConfigAppFontAddFile(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(full.c_str()))) {
-        family = reinterpret_cast<const char*>(name);
-        f.reset();  // a fresh font map sees the added font
-    } else if (f.loggedMissing.insert(fontName).second) {
-        log("TextLayout: font file \"%s\" is not a usable font; the system font is used", fontName.c_str());
+    std::string family = familyDeclaredBy(full);
+    if (!family.empty() && !fontconfigHasFile(full)) {
+        // A font file outside the app's folders: only a fresh font map sees what was added.
+        if (FcConfigAppFontAddFile(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(full.c_str()))) {
+            f.reset();
+            warmFamilies(std::string(), true);
+        } else
+            family.clear();
     }
-    if (pattern) FcPatternDestroy(pattern);
+    if (family.empty() && f.loggedMissing.insert(fontName).second)
+        log("TextLayout: font file \"%s\" is not a usable font; the system font is used", fontName.c_str());
     f.familyByFile[full] = family;
     return family;
 }
+
+// Fonts load on first use, per family list and size: fontconfig matches and sorts, the faces open,
+// the glyphs load. Paid by the frame that first shows a text in a size, that is a few ms each. The
+// warmer does it ahead on a thread of its own, for the family lists the app uses and the sizes its
+// texts mostly take, one list and size at a time under the lock, while no text waits.
+const float kWarmSizes[] = {24, 28, 30, 26, 22, 32, 36, 34, 40, 20, 48, 50, 60, 35, 18, 16, 14, 12};
+// Digits, Latin letters and a few of the app's common CJK characters: their glyphs, and the CJK
+// font behind the fallback, load with the fonts.
+const char* kWarmText =
+    " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~"
+    "\u91d1\u5e01\u9053\u5177\u5173\u5361\u5206\u6570\u786e\u5b9a\u53d6\u6d88";
+// A text used within this long keeps the warmer off: a screen being built lays out many texts.
+const long long kWarmQuietNs = 4 * 1000 * 1000;
+
+class FontWarmer {
+public:
+    static FontWarmer& instance() {
+        static FontWarmer* warmer = [] {
+            auto* w = new FontWarmer;  // lives until the process ends; its thread stops at exit
+            std::atexit([] { FontWarmer::instance().stop(); });
+            // A child forked while a font loads would find the locks held, and no warmer thread.
+            pthread_atfork(
+                [] {
+                    pangoMutex().lock();
+                    FontWarmer::instance().m_mutex.lock();
+                },
+                [] {
+                    FontWarmer::instance().m_mutex.unlock();
+                    pangoMutex().unlock();
+                },
+                [] {
+                    FontWarmer& self = FontWarmer::instance();
+                    self.m_thread = nullptr;  // the parent's; not joined here
+                    self.m_mutex.unlock();
+                    pangoMutex().unlock();
+                });
+            return w;
+        }();
+        return *warmer;
+    }
+    // Called under the pango lock. A family list is queued once; `again` queues every known one
+    // anew (a fresh font map forgot them).
+    void add(const std::string& families, bool again = false) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_stopping) return;
+        if (again) {
+            m_jobs.clear();
+            for (const std::string& known : m_families) queue(known);
+        } else if (m_families.insert(families).second) {
+            queue(families);
+        }
+        if (!m_thread && !m_jobs.empty()) m_thread = new std::thread([this] { run(); });
+        m_wake.notify_all();
+    }
+
+private:
+    struct Job {
+        std::string families;
+        float size;
+    };
+    FontWarmer() = default;
+
+    // At exit, before fontconfig and pango go: the current font finishes loading, the rest is left.
+    void stop() {
+        std::thread* thread = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stopping = true;
+            thread = m_thread;
+            m_thread = nullptr;
+        }
+        m_wake.notify_all();
+        if (thread) {
+            thread->join();
+            delete thread;
+        }
+    }
+    void queue(const std::string& families) {
+        for (float size : kWarmSizes) m_jobs.push_back(Job{families, size});
+    }
+    bool stopping() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_stopping;
+    }
+    void run() {
+        while (true) {
+            Job job;
+            {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_wake.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
+                if (m_stopping) return;
+                job = m_jobs.front();
+                m_jobs.pop_front();
+            }
+            while (g_textsWaiting > 0 || steadyNow() - g_lastTextUse < kWarmQuietNs) {
+                if (stopping()) return;
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            std::lock_guard<std::recursive_mutex> pango(pangoMutex());
+            if (stopping()) return;
+            warm(job);
+        }
+    }
+    static void warm(const Job& job);
+
+    std::mutex m_mutex;  // taken after the pango lock, never before it
+    std::condition_variable m_wake;
+    std::deque<Job> m_jobs;
+    std::set<std::string> m_families;
+    bool m_stopping = false;
+    std::thread* m_thread = nullptr;
+};
+
+void configure(PangoLayout* layout, const std::string& text, const TextStyle& style, const std::string& families);
+
+void FontWarmer::warm(const Job& job) {
+    // A layout of its own, so the cache of laid-out texts is not touched from here.
+    PangoLayout* layout = pango_layout_new(fonts().context);
+    TextStyle style;
+    style.fontSize = job.size;
+    configure(layout, kWarmText, style, job.families);
+    PangoRectangle logical;
+    pango_layout_get_extents(layout, nullptr, &logical);
+    g_object_unref(layout);
+}
+
+void warmFamilies(const std::string& families, bool again) { FontWarmer::instance().add(families, again); }
 
 std::string validUtf8(const std::string& text) {
     if (g_utf8_validate(text.data(), gssize(text.size()), nullptr)) return text;
@@ -187,7 +420,8 @@ const CachedLayout& layoutFor(const std::string& text, const TextStyle& style) {
         f.layouts.splice(f.layouts.begin(), f.layouts, found->second);
         return *found->second;
     }
-    // Before the layout is made: a font file seen for the first time resets the font map.
+    PangoLock lock;
+    // Before the layout is made: a font file from outside the app's folders resets the font map.
     const std::string families = TextLayout::familiesFor(style.fontName);
     PangoLayout* layout = pango_layout_new(f.context);
     configure(layout, text, style, families);
@@ -205,6 +439,7 @@ const CachedLayout& layoutFor(const std::string& text, const TextStyle& style) {
 }  // namespace
 
 std::string TextLayout::familiesFor(const std::string& fontName) {
+    PangoLock lock;
     std::string family;
     if (looksLikeFontFile(fontName)) {
         family = familyOfFile(fontName);
@@ -213,7 +448,10 @@ std::string TextLayout::familiesFor(const std::string& fontName) {
     } else {
         family = fontName;
     }
-    return family.empty() ? std::string(kFallbackFamilies) : family + "," + kFallbackFamilies;
+    std::string families = family.empty() ? std::string(kFallbackFamilies) : family + "," + kFallbackFamilies;
+    // The other sizes of a family list a text asks for load ahead.
+    warmFamilies(families);
+    return families;
 }
 
 Size TextLayout::measureText(const std::string& text, const TextStyle& style) {
@@ -278,6 +516,7 @@ double quantize(double v) { return std::round(v * 4096.0) / 4096.0; }
 
 void drawDirect(cairo_t* cr, PangoLayout* layout, float x, float y, const TextStyle& style, const Size& box,
                 const Color4F& color) {
+    PangoLock lock;
     cairo_save(cr);
     if (style.dimensions.height > 0) {
         cairo_rectangle(cr, 0, 0, box.width, box.height);
@@ -301,6 +540,7 @@ const CachedMask* maskFor(const CachedLayout& cached, float x, float y, const Te
         m.order.splice(m.order.begin(), m.order, found->second);
         return &*found->second;
     }
+    PangoLock lock;
     PangoRectangle ink, logical;
     pango_layout_get_extents(layout, &ink, &logical);
     double left = x + double(ink.x) / PANGO_SCALE, top = y + double(ink.y) / PANGO_SCALE;

@@ -1,6 +1,8 @@
 // Snapshots decided from pixels: where each drawable puts its colour, and where it doesn't.
 #include <cairo.h>
 
+#include <functional>
+
 #include "draw_support.h"
 #include "engine/ClippingNode.h"
 #include "engine/DrawNode.h"
@@ -144,6 +146,57 @@ TEST_F(DrawTest, ClippedChildShowsOnlyInsideItsStencil) {
             uint32_t px = worldPixel(image.get(), p.x, p.y);
             EXPECT_TRUE(near(px, shows ? rgba(0, 255, 0) : kBlack)) << "at (" << p.x << ", " << p.y << ")";
             EXPECT_EQ(clip->containsWorldPoint(Vec2(p.x, p.y)), shows) << "at (" << p.x << ", " << p.y << ")";
+        }
+    }
+}
+
+// Stencils of several shapes: the union shows (or is cut out when inverted) whether the shapes
+// lie apart, overlap, or one is not convex, and whichever way their corners run.
+TEST_F(DrawTest, StencilOfSeveralShapesShowsTheirUnion) {
+    const Vec2 lShape[] = {{200, 50}, {300, 50}, {300, 80}, {230, 80}, {230, 150}, {200, 150}};  // concave
+    const Vec2 clockwise[] = {{50, 250}, {50, 300}, {100, 300}, {100, 250}};
+    struct Case {
+        const char* what;
+        std::function<void(DrawNode*)> shapes;
+        std::vector<Vec2> inside, outside;
+    };
+    const Case cases[] = {
+        {"apart",
+         [&](DrawNode* d) {
+             d->drawSolidRect(Vec2(20, 20), Vec2(60, 60), Color4F(1, 1, 1, 1));
+             d->drawPolygon(clockwise, 4, Color4F(1, 1, 1, 1), 0, Color4F(0, 0, 0, 0));
+         },
+         {{40, 40}, {75, 275}},
+         {{100, 100}, {40, 80}, {75, 320}}},
+        {"overlapping",
+         [&](DrawNode* d) {
+             d->drawSolidRect(Vec2(20, 20), Vec2(60, 60), Color4F(1, 1, 1, 1));
+             d->drawSolidRect(Vec2(40, 40), Vec2(90, 90), Color4F(1, 1, 1, 1));
+         },
+         {{30, 30}, {50, 50}, {80, 80}},
+         {{30, 80}, {80, 30}, {150, 150}}},
+        {"not convex",
+         [&](DrawNode* d) { d->drawPolygon(lShape, 6, Color4F(1, 1, 1, 1), 0, Color4F(0, 0, 0, 0)); },
+         {{215, 140}, {290, 65}},
+         {{260, 120}, {250, 200}}},
+    };
+    for (const Case& c : cases) {
+        for (bool inverted : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (inverted ? ", inverted" : ""));
+            Scene* s = scene();
+            DrawNode* stencil = DrawNode::create();
+            c.shapes(stencil);
+            ClippingNode* clip = ClippingNode::create(stencil);
+            clip->setInverted(inverted);
+            clip->addChild(LayerColor::create(Color4B(0, 255, 0, 255), 320, 480));
+            s->addChild(clip);
+            auto image = snap();
+            for (const Vec2& p : c.inside)
+                EXPECT_TRUE(near(worldPixel(image.get(), p.x, p.y), inverted ? kBlack : rgba(0, 255, 0)))
+                    << "at (" << p.x << ", " << p.y << ")";
+            for (const Vec2& p : c.outside)
+                EXPECT_TRUE(near(worldPixel(image.get(), p.x, p.y), inverted ? rgba(0, 255, 0) : kBlack))
+                    << "at (" << p.x << ", " << p.y << ")";
         }
     }
 }
@@ -448,6 +501,70 @@ TEST_F(DrawTest, SnapshotIsWrittenAsAPngOfTheDesignSize) {
     EXPECT_EQ(image->getWidth(), 320);
     EXPECT_EQ(image->getHeight(), 480);
     EXPECT_TRUE(near(image->getPixelRGBA(100, 100), rgba(10, 20, 30)));
+}
+
+}  // namespace
+
+namespace {
+
+// A picture drawn scaled, tinted and between pixels is painted from a copy made on its first
+// frame: later frames must still show its moves, its tint, its part of the sheet and new pixels.
+TEST_F(DrawTest, ScaledTintedPictureFollowsItsChangesFrameAfterFrame) {
+    // Left half red, right half green, 20 x 10.
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 20, 10);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 1, 0, 0);
+    cairo_rectangle(cr, 0, 0, 10, 10);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, 0, 1, 0);
+    cairo_rectangle(cr, 10, 0, 10, 10);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    ASSERT_EQ(cairo_surface_write_to_png(surface, (folder + "halves2.png").c_str()), CAIRO_STATUS_SUCCESS);
+    cairo_surface_destroy(surface);
+
+    Scene* s = scene();
+    Sprite* sprite = Sprite::create("halves2.png");
+    ASSERT_NE(sprite, nullptr);
+    sprite->setAnchorPoint(Vec2::ZERO);
+    sprite->setScale(2.f);  // 40 x 20 on the screen
+    sprite->setPosition(Vec2(10.3f, 10.6f));
+    s->addChild(sprite);
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        Vec2 redAt, greenAt, emptyAt;
+        uint32_t red, green;
+    };
+    const Step steps[] = {
+        {"first frame", [] {}, Vec2(20, 20), Vec2(40, 20), Vec2(60, 20), rgba(255, 0, 0), rgba(0, 255, 0)},
+        {"the same again", [] {}, Vec2(20, 20), Vec2(40, 20), Vec2(60, 20), rgba(255, 0, 0), rgba(0, 255, 0)},
+        {"moved", [&] { sprite->setPosition(Vec2(50.3f, 10.6f)); }, Vec2(60, 20), Vec2(80, 20), Vec2(20, 20),
+         rgba(255, 0, 0), rgba(0, 255, 0)},
+        {"tinted", [&] { sprite->setColor(Color3B(128, 128, 128)); }, Vec2(60, 20), Vec2(80, 20), Vec2(20, 20),
+         rgba(128, 0, 0), rgba(0, 128, 0)},
+        {"green half only", [&] { sprite->setTextureRect(Rect(10, 0, 10, 10)); }, Vec2(-1, -1), Vec2(60, 20),
+         Vec2(80, 20), 0, rgba(0, 128, 0)},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        auto image = snap();
+        if (step.redAt.x >= 0) {
+            EXPECT_TRUE(near(worldPixel(image.get(), step.redAt.x, step.redAt.y), step.red, 4)) << step.what;
+        }
+        EXPECT_TRUE(near(worldPixel(image.get(), step.greenAt.x, step.greenAt.y), step.green, 4)) << step.what;
+        EXPECT_TRUE(near(worldPixel(image.get(), step.emptyAt.x, step.emptyAt.y), kBlack)) << step.what;
+    }
+
+    // The file rewritten blue and loaded afresh: its new pixels show, not the old copy's.
+    writePng("halves2.png", 20, 10, 0xff0000ff);
+    TextureCache::getInstance()->removeAllTextures();
+    sprite->setTexture("halves2.png");
+    sprite->setTextureRect(Rect(0, 0, 20, 10));
+    auto image = snap();
+    EXPECT_TRUE(near(worldPixel(image.get(), 60, 20), rgba(0, 0, 128), 4));
+    EXPECT_TRUE(near(worldPixel(image.get(), 80, 20), rgba(0, 0, 128), 4));
 }
 
 }  // namespace
