@@ -133,6 +133,7 @@ struct Fonts {
 
 void registerAppFontFiles(Fonts& f);
 void warmFamilies(const std::string& families, bool again = false);
+void configure(PangoLayout* layout, const std::string& text, const TextStyle& style, const std::string& families);
 
 Fonts& fonts() {
     static Fonts* instance = [] {
@@ -141,10 +142,14 @@ Fonts& fonts() {
         // their first texts find them there without a fresh font map.
         registerAppFontFiles(*f);
         f->reset();
-        // The default font and the system font the app's texts name, then the app's files.
-        warmFamilies(kFallbackFamilies);
-        warmFamilies(std::string("Arial,") + kFallbackFamilies);
-        for (const auto& file : f->familyByFile) warmFamilies(file.second + "," + kFallbackFamilies);
+        // One text shaped here, before the font warmer exists: the text libraries register their
+        // own clean-ups at exit on first use, and those must run after the warmer has stopped
+        // (exit handlers run last first).
+        PangoLayout* first = pango_layout_new(f->context);
+        configure(first, "0\u91d1", TextStyle(), kFallbackFamilies);
+        PangoRectangle extent;
+        pango_layout_get_extents(first, nullptr, &extent);
+        g_object_unref(first);
         return f;
     }();
     return *instance;
@@ -265,6 +270,9 @@ class FontWarmer {
 public:
     static FontWarmer& instance() {
         static FontWarmer* warmer = [] {
+            // The font map first: its first text registers the text libraries' exit clean-ups
+            // before the warmer's own, so the warmer stops before they run.
+            Fonts& f = fonts();
             auto* w = new FontWarmer;  // lives until the process ends; its thread stops at exit
             std::atexit([] { FontWarmer::instance().stop(); });
             // A child forked while a font loads would find the locks held, and no warmer thread.
@@ -283,6 +291,10 @@ public:
                     self.m_mutex.unlock();
                     pangoMutex().unlock();
                 });
+            // The default font and the system font the app's texts name, then the app's files.
+            w->add(kFallbackFamilies);
+            w->add(std::string("Arial,") + kFallbackFamilies);
+            for (const auto& file : f.familyByFile) w->add(file.second + "," + kFallbackFamilies);
             return w;
         }();
         return *warmer;
@@ -359,8 +371,6 @@ private:
     bool m_stopping = false;
     std::thread* m_thread = nullptr;
 };
-
-void configure(PangoLayout* layout, const std::string& text, const TextStyle& style, const std::string& families);
 
 void FontWarmer::warm(const Job& job) {
     // A layout of its own, so the cache of laid-out texts is not touched from here.
