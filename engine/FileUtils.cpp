@@ -78,7 +78,7 @@ FileUtils::FileUtils() : m_root(withSlash(defaultRoot())) {
 void FileUtils::setResourceRoot(const std::string& dir) {
     std::lock_guard<std::mutex> lock(stateMutex());
     m_root = withSlash(dir);
-    m_fullPaths.clear();
+    dropLookups();
 }
 
 const std::string& FileUtils::getResourceRoot() const { return m_root; }
@@ -89,7 +89,7 @@ void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
     for (const auto& p : paths) kept.push_back(withSlash(p));
     std::lock_guard<std::mutex> lock(stateMutex());
     m_searchPaths = std::move(kept);
-    m_fullPaths.clear();
+    dropLookups();
 }
 
 void FileUtils::addSearchPath(const std::string& path, bool front) {
@@ -99,7 +99,7 @@ void FileUtils::addSearchPath(const std::string& path, bool front) {
         m_searchPaths.insert(m_searchPaths.begin(), p);
     else
         m_searchPaths.push_back(p);
-    m_fullPaths.clear();
+    dropLookups();
 }
 
 const std::vector<std::string>& FileUtils::getSearchPaths() const { return m_searchPaths; }
@@ -146,9 +146,14 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
     return full;
 }
 
+void FileUtils::dropLookups() const {
+    m_fullPaths.clear();
+    ++m_lookupGeneration;
+}
+
 void FileUtils::purgeCachedEntries() const {
     std::lock_guard<std::mutex> lock(stateMutex());
-    m_fullPaths.clear();
+    dropLookups();
 }
 
 bool FileUtils::isFileExist(const std::string& filename) const {
@@ -267,7 +272,7 @@ void FileUtils::setWritablePath(const std::string& dir) {
     std::lock_guard<std::mutex> lock(stateMutex());
     m_writable = p;
     ++m_writableGeneration;
-    m_fullPaths.clear();
+    dropLookups();
 }
 
 std::string FileUtils::getWritablePath() const {

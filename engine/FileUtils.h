@@ -46,6 +46,10 @@ public:
     long getFileSize(const std::string& path) const;  // -1 when missing
     // Drops the cached lookups; for files put in place by other means.
     void purgeCachedEntries() const;
+    // Moves on each time the cached lookups are dropped (folders changed, a file written or removed
+    // through here, a purge), so caches of what files hold or where names lead can tell they may
+    // be stale with one comparison.
+    unsigned getLookupGeneration() const { return m_lookupGeneration.load(); }
 
     // The app's private writable folder, with a trailing '/'. Settable so tests use a temporary one;
     // created when set.
@@ -62,7 +66,9 @@ private:
     std::vector<std::string> m_searchPaths;
     std::string m_writable;
     std::atomic<unsigned> m_writableGeneration{0};
+    void dropLookups() const;  // under the state mutex
     mutable std::map<std::string, std::string, std::less<>> m_fullPaths;  // under the state mutex
+    mutable std::atomic<unsigned> m_lookupGeneration{0};
 };
 
 }  // namespace engine
