@@ -25,7 +25,8 @@ public:
     // The full path of a file: an absolute path that exists is returned as it is; otherwise the
     // first search path (then the resource root itself) under which the file exists; "" when none.
     // A relative name found before is answered from a cache, dropped when the root, the search
-    // paths or the writable folder change or a file is written or removed through here.
+    // paths or the writable folder change; a file written, renamed or removed through here drops
+    // the names it could answer (those of its file name).
     std::string fullPathForFilename(const std::string& filename) const;
     bool isFileExist(const std::string& filename) const;  // through the search paths, or absolute
     bool isDirectoryExist(const std::string& path) const;  // through the search paths, or absolute
@@ -46,9 +47,9 @@ public:
     long getFileSize(const std::string& path) const;  // -1 when missing
     // Drops the cached lookups; for files put in place by other means.
     void purgeCachedEntries() const;
-    // Moves on each time the cached lookups are dropped (folders changed, a file written or removed
-    // through here, a purge), so caches of what files hold or where names lead can tell they may
-    // be stale with one comparison.
+    // Moves on whenever where a name leads or what a file holds may have changed through here (the
+    // folders changed, a file written, renamed or removed, a purge), so caches of either can tell
+    // with one comparison that they may be stale.
     unsigned getLookupGeneration() const { return m_lookupGeneration.load(); }
 
     // The app's private writable folder, with a trailing '/'. Settable so tests use a temporary one;
@@ -67,6 +68,8 @@ private:
     std::string m_writable;
     std::atomic<unsigned> m_writableGeneration{0};
     void dropLookups() const;  // under the state mutex
+    // The cached names a new or removed file at this path could answer differently.
+    void dropLookupsFor(const std::string& fullPath) const;
     mutable std::map<std::string, std::string, std::less<>> m_fullPaths;  // under the state mutex
     mutable std::atomic<unsigned> m_lookupGeneration{0};
 };
