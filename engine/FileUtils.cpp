@@ -151,7 +151,8 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
 
 void FileUtils::dropLookups() const {
     m_fullPaths.clear();
-    ++m_lookupGeneration;
+    m_everythingChanged = ++m_lookupGeneration;
+    m_changedNames.clear();
 }
 
 static std::string_view fileNameOf(std::string_view path) {
@@ -166,7 +167,23 @@ void FileUtils::dropLookupsFor(const std::string& fullPath) const {
     std::lock_guard<std::mutex> lock(stateMutex());
     for (auto it = m_fullPaths.begin(); it != m_fullPaths.end();)
         it = fileNameOf(it->first) == name ? m_fullPaths.erase(it) : std::next(it);
-    ++m_lookupGeneration;
+    const unsigned generation = ++m_lookupGeneration;
+    // Bounded: past a few thousand names written, every file counts as changed.
+    if (m_changedNames.size() >= 4096) {
+        m_everythingChanged = generation;
+        m_changedNames.clear();
+    } else {
+        m_changedNames[std::string(name)] = generation;
+    }
+}
+
+bool FileUtils::changedSince(unsigned since, const std::string& path) const {
+    // Generations compare by their distance, so that the counter may wrap.
+    auto later = [since](unsigned generation) { return static_cast<int>(generation - since) > 0; };
+    std::lock_guard<std::mutex> lock(stateMutex());
+    if (later(m_everythingChanged)) return true;
+    auto it = m_changedNames.find(std::string(fileNameOf(path)));
+    return it != m_changedNames.end() && later(it->second);
 }
 
 void FileUtils::purgeCachedEntries() const {

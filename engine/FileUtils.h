@@ -4,6 +4,7 @@
 #include <atomic>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -51,6 +52,10 @@ public:
     // folders changed, a file written, renamed or removed, a purge), so caches of either can tell
     // with one comparison that they may be stale.
     unsigned getLookupGeneration() const { return m_lookupGeneration.load(); }
+    // Whether a file of this path's file name may have been written, renamed or removed through
+    // here, or the folders changed, since the generation `since`: a cache entry older than the
+    // generation that this says false to still stands.
+    bool changedSince(unsigned since, const std::string& path) const;
 
     // The app's private writable folder, with a trailing '/'. Settable so tests use a temporary one;
     // created when set.
@@ -72,6 +77,10 @@ private:
     void dropLookupsFor(const std::string& fullPath) const;
     mutable std::map<std::string, std::string, std::less<>> m_fullPaths;  // under the state mutex
     mutable std::atomic<unsigned> m_lookupGeneration{0};
+    // Under the state mutex: the generation of the last change that may touch any file, and the
+    // file names changed since then with the generation of their last change.
+    mutable unsigned m_everythingChanged = 0;
+    mutable std::unordered_map<std::string, unsigned> m_changedNames;
 };
 
 }  // namespace engine

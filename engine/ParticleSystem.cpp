@@ -89,8 +89,11 @@ struct ParticleSystem::LoadedFile {
 
 // By full path; main thread only, like the nodes made from it.
 struct ParticleSystem::FileCache {
-    unsigned generation = 0;  // the file look-ups' generation the entries were read under
-    std::unordered_map<std::string, std::shared_ptr<const LoadedFile>> files;
+    struct Entry {
+        std::shared_ptr<const LoadedFile> file;
+        unsigned generation = 0;  // of the file look-ups, when last known to be current
+    };
+    std::unordered_map<std::string, Entry> files;
 };
 
 ParticleSystem::FileCache& ParticleSystem::fileCache() {
@@ -102,12 +105,15 @@ std::shared_ptr<const ParticleSystem::LoadedFile> ParticleSystem::loadFile(const
                                                                            unsigned lookupGeneration) {
     FileCache& cache = fileCache();
     FileUtils* files = FileUtils::getInstance();
-    if (cache.generation != lookupGeneration) {
-        cache.files.clear();
-        cache.generation = lookupGeneration;
-    }
     auto it = cache.files.find(fullPath);
-    if (it != cache.files.end()) return it->second;
+    if (it != cache.files.end()) {
+        FileCache::Entry& entry = it->second;
+        if (entry.generation == lookupGeneration || !files->changedSince(entry.generation, fullPath)) {
+            entry.generation = lookupGeneration;
+            return entry.file;
+        }
+        cache.files.erase(it);
+    }
     PlistValue::Dict dictionary;
     if (!readPlistFile(fullPath, &dictionary)) return nullptr;
     auto loaded = std::make_shared<LoadedFile>();
@@ -116,7 +122,8 @@ std::shared_ptr<const ParticleSystem::LoadedFile> ParticleSystem::loadFile(const
     // The writable folder's files can be replaced behind our back (downloads): read each time.
     const std::string writable = files->getWritablePath();
     const bool rewritable = !writable.empty() && fullPath.compare(0, writable.size(), writable) == 0;
-    if (!rewritable && files->getLookupGeneration() == lookupGeneration) cache.files.emplace(fullPath, loaded);
+    if (!rewritable && files->getLookupGeneration() == lookupGeneration)
+        cache.files.emplace(fullPath, FileCache::Entry{loaded, lookupGeneration});
     return loaded;
 }
 

@@ -9,9 +9,9 @@
 // generator of the system's own with a fixed seed, so a run is the same every time.
 //
 // A file is read and parsed once (by its full path) and its settings shared by the systems made
-// from it; each system then has its own copy of the settings to change. A file written or removed
-// through FileUtils, or a change of the search paths, drops what was read; files in the writable
-// folder (which may change by other means) are read each time.
+// from it; each system then has its own copy of the settings to change. A file of its name written
+// or removed through FileUtils, a purge of FileUtils' look-ups or a change of folders drops what was
+// read; files in the writable folder (which may change by other means) are read each time.
 #include <cstdint>
 #include <memory>
 #include <string>

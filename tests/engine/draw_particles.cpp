@@ -120,6 +120,11 @@ TEST_F(DrawTest, ParticleFilesAreReadAgainAfterAChange) {
     } cases[] = {
         {"the file rewritten",
          [&] { ASSERT_TRUE(FileUtils::getInstance()->writeStringToFile(seven, packaged + "spark.plist")); }},
+        {"the file replaced by other means, and the look-ups purged",
+         [&] {
+             std::ofstream(packaged + "spark.plist") << seven;
+             FileUtils::getInstance()->purgeCachedEntries();
+         }},
         {"a folder put in front of the search paths",
          [&] {
              ASSERT_TRUE(FileUtils::getInstance()->createDirectory(packaged + "front"));
