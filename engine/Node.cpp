@@ -251,8 +251,10 @@ Rect Node::getBoundingBox() const {
 AffineTransform Node::getNodeToParentTransform() const {
     // parent = position (+ anchor when the anchor is ignored) + R * S * (local - anchor),
     // R turning clockwise.
-    float rad = m_rotation * kDegToRad;
-    float cs = std::cos(rad), sn = std::sin(rad);
+    // Most nodes are upright: no trigonometry then (the sine of a zero angle is that zero itself).
+    const float rad = m_rotation * kDegToRad;
+    const bool upright = m_rotation == 0.f;
+    const float cs = upright ? 1.f : std::cos(rad), sn = upright ? rad : std::sin(rad);
     AffineTransform t;
     t.a = cs * m_scaleX;
     t.b = -sn * m_scaleX;
