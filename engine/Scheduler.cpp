@@ -255,10 +255,11 @@ void Scheduler::update(float dt) {
     std::vector<Entry*> updates;
     updates.reserve(m_updates.size());
     for (const auto& e : m_updates) updates.push_back(e.get());
+    // Timers are only ever appended: an index walk up to the count before the updates run is the
+    // snapshot (a timer an update schedules waits for the next frame).
+    const size_t timers = m_timers.size();
     for (Entry* e : updates)
         if (!e->removed && !e->paused) e->callback(dt);
-    // Timers are only ever appended: an index walk up to the count at the start is the snapshot.
-    const size_t timers = m_timers.size();
     for (size_t i = 0; i < timers; ++i) {
         Entry* e = m_timers[i].get();
         if (e->removed || e->paused) continue;
