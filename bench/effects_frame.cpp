@@ -67,3 +67,36 @@ void BM_FrameWithTheClearOutSparksOfAFullGrid(benchmark::State& state) {
 BENCHMARK(BM_FrameWithTheClearOutSparksOfAFullGrid)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// A frame of play that clears a group of ten blocks: each cleared block makes its sparks from the
+// packaged file of its colour (as the popping game's removeStar does), and the frame is stepped.
+void BM_FrameThatMakesTheSparksOfAClearedGroup(benchmark::State& state) {
+    engine::testing::DriverOptions options;
+    options.temporaryWritable = false;
+    engine::testing::TestDriver driver(options);
+    engine::FileUtils::getInstance()->setSearchPaths({resRoot() + "/star_skins/pub"});
+    engine::Scene* scene = engine::Scene::create();
+    driver.runScene(scene);
+    const char* bursts[] = {"particles/spark_b.plist", "particles/spark_g.plist", "particles/spark_p.plist",
+                            "particles/spark_r.plist", "particles/spark_y.plist"};
+    engine::Director* director = engine::Director::getInstance();
+    int round = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < 10; ++i) {
+            engine::ParticleSystem* effect = engine::ParticleSystemQuad::create(bursts[round % 5]);
+            if (!effect) {
+                state.SkipWithError("the packaged spark files are missing");
+                return;
+            }
+            effect->setPosition(engine::Vec2(36.f + 72.f * static_cast<float>(i), 600.f));
+            scene->addChild(effect, 100);
+        }
+        director->mainLoop();
+        state.PauseTiming();
+        scene->removeAllChildren();
+        director->mainLoop();
+        ++round;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FrameThatMakesTheSparksOfAClearedGroup)->Unit(benchmark::kMicrosecond);

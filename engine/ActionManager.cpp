@@ -160,9 +160,11 @@ bool ActionManager::isTargetPaused(const Node* target) const {
 void ActionManager::update(float dt) {
     compact();
     ++m_passDepth;
-    // A snapshot: actions started during the pass take their first step next frame.
-    std::vector<RecordPtr> records = m_records;
-    for (const auto& r : records) {
+    // Actions started during the pass are appended and take their first step next frame; nothing
+    // leaves the list before the pass ends (compact waits), so an index walk needs no copy.
+    const size_t count = m_records.size();
+    for (size_t i = 0; i < count; ++i) {
+        Record* r = m_records[i].get();
         if (r->removed || r->paused) continue;
         Node* target = r->target;
         Action* action = r->action;
@@ -170,7 +172,7 @@ void ActionManager::update(float dt) {
         target->retain();
         action->retain();
         action->step(dt);
-        if (!r->removed && action->isDone()) removeRecord(r, true);
+        if (!r->removed && action->isDone()) removeRecord(RecordPtr(m_records[i]), true);
         action->release();
         target->release();
     }

@@ -7,6 +7,7 @@
 #include "engine/AnimationCache.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Log.h"
+#include "engine/ParticleSystem.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
 #include "engine/SpriteFrameCache.h"
@@ -256,6 +257,7 @@ void Director::reset() {
     AnimationCache::getInstance()->removeAllAnimations();
     SpriteFrameCache::getInstance()->removeSpriteFrames();
     TextureCache::getInstance()->removeAllTextures();
+    ParticleSystem::purgeFileCache();
     // Releasing may queue more objects (a destructor that autoreleases); drain until empty.
     for (int i = 0; i < 16 && AutoreleasePool::getInstance()->size() > 0; ++i)
         AutoreleasePool::getInstance()->clear();

@@ -9,17 +9,18 @@
 #include "engine/Scene.h"
 
 namespace engine {
-namespace {
-// Drawing order of every node of the tree: children below z 0, the node, the other children.
-void numberInDrawingOrder(const Node* node, std::unordered_map<const Node*, size_t>& order) {
+
+// Drawing order of the tree's nodes: children below z 0, the node, the other children. Subtrees
+// without a node that listens are left out: only the listeners' nodes need an order.
+void EventDispatcher::numberInDrawingOrder(const Node* node, std::unordered_map<const Node*, size_t>& order) {
     const auto& children = node->getChildren();
     size_t i = 0;
     for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
-        numberInDrawingOrder(children[i], order);
+        if (children[i]->m_listenedNodes > 0) numberInDrawingOrder(children[i], order);
     order.emplace(node, order.size());
-    for (; i < children.size(); ++i) numberInDrawingOrder(children[i], order);
+    for (; i < children.size(); ++i)
+        if (children[i]->m_listenedNodes > 0) numberInDrawingOrder(children[i], order);
 }
-}  // namespace
 
 void Touch::setTouchInfo(int id, const Vec2& location) {
     m_id = id;
@@ -81,7 +82,10 @@ bool EventDispatcher::registerListener(EventListener* listener, Node* node, int 
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
     if (!listener || !node) return;
-    if (registerListener(listener, node, 0)) m_byNode[node].push_back(listener);
+    if (!registerListener(listener, node, 0)) return;
+    std::vector<EventListener*>& listeners = m_byNode[node];
+    if (listeners.empty()) node->addListenedNodes(1);
+    listeners.push_back(listener);
 }
 
 void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int priority) {
@@ -109,7 +113,10 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
         if (it != m_byNode.end()) {
             auto& list = it->second;
             list.erase(std::remove(list.begin(), list.end(), listener), list.end());
-            if (list.empty()) m_byNode.erase(it);
+            if (list.empty()) {
+                m_byNode.erase(it);
+                listener->m_node->addListenedNodes(-1);
+            }
         }
     }
     if (listener->m_type == EventListener::Type::TOUCH_ONE_BY_ONE)

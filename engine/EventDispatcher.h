@@ -210,6 +210,7 @@ private:
     // Checks and registers the listener (node null for a fixed priority); false when refused.
     bool registerListener(EventListener* listener, Node* node, int fixedPriority);
     std::vector<EventListener*> orderedListeners(EventListener::Type type) const;
+    static void numberInDrawingOrder(const Node* node, std::unordered_map<const Node*, size_t>& order);
     bool isHeard(const EventListener* listener) const;
     void dispatchTouchPhase(EventTouch::EventCode code, int id, const Vec2& worldPoint);
     void compact();

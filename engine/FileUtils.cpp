@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
+#include <string_view>
 #include <system_error>
 
 #include "engine/Log.h"
@@ -78,7 +79,7 @@ FileUtils::FileUtils() : m_root(withSlash(defaultRoot())) {
 void FileUtils::setResourceRoot(const std::string& dir) {
     std::lock_guard<std::mutex> lock(stateMutex());
     m_root = withSlash(dir);
-    m_fullPaths.clear();
+    dropLookups();
 }
 
 const std::string& FileUtils::getResourceRoot() const { return m_root; }
@@ -89,7 +90,7 @@ void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
     for (const auto& p : paths) kept.push_back(withSlash(p));
     std::lock_guard<std::mutex> lock(stateMutex());
     m_searchPaths = std::move(kept);
-    m_fullPaths.clear();
+    dropLookups();
 }
 
 void FileUtils::addSearchPath(const std::string& path, bool front) {
@@ -99,7 +100,7 @@ void FileUtils::addSearchPath(const std::string& path, bool front) {
         m_searchPaths.insert(m_searchPaths.begin(), p);
     else
         m_searchPaths.push_back(p);
-    m_fullPaths.clear();
+    dropLookups();
 }
 
 const std::vector<std::string>& FileUtils::getSearchPaths() const { return m_searchPaths; }
@@ -131,24 +132,63 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
     if (filename.empty() || isAbsolute(filename)) return resolve(filename, Kind::File, "", {});
     std::string root;
     std::vector<std::string> paths;
+    unsigned generation = 0;
     {
         std::lock_guard<std::mutex> lock(stateMutex());
         auto it = m_fullPaths.find(filename);
         if (it != m_fullPaths.end()) return it->second;
         root = m_root;
         paths = m_searchPaths;
+        generation = m_lookupGeneration.load();
     }
     std::string full = resolve(filename, Kind::File, root, paths);
     std::lock_guard<std::mutex> lock(stateMutex());
-    // Only what was found is kept (a picture may arrive later), and only while the folders it was
-    // found under are still the ones in use.
-    if (!full.empty() && root == m_root && paths == m_searchPaths) m_fullPaths[filename] = full;
+    // Only what was found is kept (a picture may arrive later), and only while nothing changed
+    // since the walk began: neither the folders nor a file written or removed meanwhile.
+    if (!full.empty() && generation == m_lookupGeneration.load()) m_fullPaths[filename] = full;
     return full;
+}
+
+void FileUtils::dropLookups() const {
+    m_fullPaths.clear();
+    m_everythingChanged = ++m_lookupGeneration;
+    m_changedNames.clear();
+}
+
+static std::string_view fileNameOf(std::string_view path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+void FileUtils::dropLookupsFor(const std::string& fullPath) const {
+    // A file can only answer the names that end in its own file name: the others stay, so that a
+    // write in play (a downloaded picture, a saved snapshot) costs no walk of the search paths after.
+    const std::string_view name = fileNameOf(fullPath);
+    std::lock_guard<std::mutex> lock(stateMutex());
+    for (auto it = m_fullPaths.begin(); it != m_fullPaths.end();)
+        it = fileNameOf(it->first) == name ? m_fullPaths.erase(it) : std::next(it);
+    const unsigned generation = ++m_lookupGeneration;
+    // Bounded: past a few thousand names written, every file counts as changed.
+    if (m_changedNames.size() >= 4096) {
+        m_everythingChanged = generation;
+        m_changedNames.clear();
+    } else {
+        m_changedNames[std::string(name)] = generation;
+    }
+}
+
+bool FileUtils::changedSince(unsigned since, const std::string& path) const {
+    // Generations compare by their distance, so that the counter may wrap.
+    auto later = [since](unsigned generation) { return static_cast<int>(generation - since) > 0; };
+    std::lock_guard<std::mutex> lock(stateMutex());
+    if (later(m_everythingChanged)) return true;
+    auto it = m_changedNames.find(std::string(fileNameOf(path)));
+    return it != m_changedNames.end() && later(it->second);
 }
 
 void FileUtils::purgeCachedEntries() const {
     std::lock_guard<std::mutex> lock(stateMutex());
-    m_fullPaths.clear();
+    dropLookups();
 }
 
 bool FileUtils::isFileExist(const std::string& filename) const {
@@ -207,7 +247,7 @@ bool FileUtils::writeDataToFile(const std::vector<unsigned char>& data, const st
     ok = std::fclose(f) == 0 && ok;
     if (ok) ok = std::rename(tmp.c_str(), full.c_str()) == 0;
     if (!ok) std::remove(tmp.c_str());
-    purgeCachedEntries();
+    dropLookupsFor(full);
     return ok;
 }
 
@@ -219,14 +259,22 @@ bool FileUtils::removeFile(const std::string& path) const {
     if (path.empty()) return false;
     std::string full = resolveWritable(path);
     if (!statKind(full, Kind::File)) return false;
-    purgeCachedEntries();
-    return std::remove(full.c_str()) == 0;
+    const bool removed = std::remove(full.c_str()) == 0;
+    dropLookupsFor(full);
+    return removed;
 }
 
 bool FileUtils::renameFile(const std::string& oldPath, const std::string& newPath) const {
     if (oldPath.empty() || newPath.empty()) return false;
-    purgeCachedEntries();
-    return std::rename(resolveWritable(oldPath).c_str(), resolveWritable(newPath).c_str()) == 0;
+    const std::string from = resolveWritable(oldPath), to = resolveWritable(newPath);
+    const bool renamed = std::rename(from.c_str(), to.c_str()) == 0;
+    if (statKind(to, Kind::Directory)) {
+        purgeCachedEntries();  // a folder moved: any name below it may lead elsewhere
+    } else {
+        dropLookupsFor(from);
+        dropLookupsFor(to);
+    }
+    return renamed;
 }
 
 bool FileUtils::createDirectory(const std::string& path) const {
@@ -267,7 +315,7 @@ void FileUtils::setWritablePath(const std::string& dir) {
     std::lock_guard<std::mutex> lock(stateMutex());
     m_writable = p;
     ++m_writableGeneration;
-    m_fullPaths.clear();
+    dropLookups();
 }
 
 std::string FileUtils::getWritablePath() const {

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -25,7 +26,8 @@ public:
     // The full path of a file: an absolute path that exists is returned as it is; otherwise the
     // first search path (then the resource root itself) under which the file exists; "" when none.
     // A relative name found before is answered from a cache, dropped when the root, the search
-    // paths or the writable folder change or a file is written or removed through here.
+    // paths or the writable folder change; a file written, renamed or removed through here drops
+    // the names it could answer (those of its file name).
     std::string fullPathForFilename(const std::string& filename) const;
     bool isFileExist(const std::string& filename) const;  // through the search paths, or absolute
     bool isDirectoryExist(const std::string& path) const;  // through the search paths, or absolute
@@ -46,6 +48,14 @@ public:
     long getFileSize(const std::string& path) const;  // -1 when missing
     // Drops the cached lookups; for files put in place by other means.
     void purgeCachedEntries() const;
+    // Moves on whenever where a name leads or what a file holds may have changed through here (the
+    // folders changed, a file written, renamed or removed, a purge), so caches of either can tell
+    // with one comparison that they may be stale.
+    unsigned getLookupGeneration() const { return m_lookupGeneration.load(); }
+    // Whether a file of this path's file name may have been written, renamed or removed through
+    // here, or the folders changed, since the generation `since`: a cache entry older than the
+    // generation that this says false to still stands.
+    bool changedSince(unsigned since, const std::string& path) const;
 
     // The app's private writable folder, with a trailing '/'. Settable so tests use a temporary one;
     // created when set.
@@ -62,7 +72,15 @@ private:
     std::vector<std::string> m_searchPaths;
     std::string m_writable;
     std::atomic<unsigned> m_writableGeneration{0};
+    void dropLookups() const;  // under the state mutex
+    // The cached names a new or removed file at this path could answer differently.
+    void dropLookupsFor(const std::string& fullPath) const;
     mutable std::map<std::string, std::string, std::less<>> m_fullPaths;  // under the state mutex
+    mutable std::atomic<unsigned> m_lookupGeneration{0};
+    // Under the state mutex: the generation of the last change that may touch any file, and the
+    // file names changed since then with the generation of their last change.
+    mutable unsigned m_everythingChanged = 0;
+    mutable std::unordered_map<std::string, unsigned> m_changedNames;
 };
 
 }  // namespace engine

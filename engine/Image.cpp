@@ -236,6 +236,25 @@ void Image::flipVertically() {
     }
 }
 
+cairo_surface_t* Image::createSurfaceFromImageData(const unsigned char* data, size_t length) {
+    int w = 0, h = 0;
+    if (!readImageSize(data, length, &w, &h)) return nullptr;
+    if (isPng(data, length)) {
+        // Cairo's decoded pixels are premultiplied ARGB already; taking them back to straight
+        // RGBA and premultiplying again gives every value back unchanged, so the picture is
+        // skipped: two copies of the pixels less, and the memory freed at once.
+        PngReadStream stream{data, length, 0};
+        cairo_surface_t* surface = cairo_image_surface_create_from_png_stream(pngRead, &stream);
+        if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS &&
+            cairo_image_surface_get_format(surface) == CAIRO_FORMAT_ARGB32 &&
+            sideOk(cairo_image_surface_get_width(surface)) && sideOk(cairo_image_surface_get_height(surface)))
+            return surface;
+        cairo_surface_destroy(surface);
+    }
+    Image image;  // not pooled: its pixels go when this returns
+    return image.initWithImageData(data, length) ? image.createSurface() : nullptr;
+}
+
 cairo_surface_t* Image::createSurface() const {
     if (m_data.empty()) return nullptr;
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, m_width, m_height);

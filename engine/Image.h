@@ -46,6 +46,9 @@ public:
     // A new ARGB32 surface with the pixels (premultiplied, as cairo keeps them); the caller
     // destroys it. Null for an empty image.
     cairo_surface_t* createSurface() const;
+    // What initWithImageData and then createSurface give, without the picture in between (a PNG's
+    // decoded surface is taken as it stands); null when the data does not decode.
+    static cairo_surface_t* createSurfaceFromImageData(const unsigned char* data, size_t length);
 
     // Width and height from a PNG or JPEG header; false when the data is neither or is cut short.
     static bool readImageSize(const unsigned char* data, size_t length, int* width, int* height);

@@ -36,7 +36,7 @@ Node::~Node() {
         child->m_parent = nullptr;
         child->release();
     }
-    if (!m_children.empty()) ++g_treeGeneration;
+    if (m_listenedNodes > 0) ++g_treeGeneration;
     m_children.clear();
     if (m_userObject) m_userObject->release();
     if (m_usedActions) m_actionManager->dropAllActionsFromTarget(this);
@@ -74,6 +74,8 @@ void Node::addChild(Node* child, int localZOrder) {
     child->retain();
     insertChild(child, localZOrder);
     child->setParent(this);
+    if (child->m_listenedNodes > 0)
+        for (Node* n = this; n; n = n->m_parent) n->m_listenedNodes += child->m_listenedNodes;
     child->updateDisplayedOpacity(child->parentCascadeOpacity());
     child->updateDisplayedColor(child->parentCascadeColor());
     if (m_running) {
@@ -84,10 +86,15 @@ void Node::addChild(Node* child, int localZOrder) {
 
 unsigned long long Node::getTreeGeneration() { return g_treeGeneration; }
 
+void Node::addListenedNodes(int delta) {
+    for (Node* n = this; n; n = n->m_parent) n->m_listenedNodes += static_cast<unsigned>(delta);
+    ++g_treeGeneration;
+}
+
 void Node::insertChild(Node* child, int localZOrder) {
     child->m_localZOrder = localZOrder;
     child->m_orderOfArrival = ++g_nextArrival;
-    ++g_treeGeneration;
+    if (child->m_listenedNodes > 0) ++g_treeGeneration;
     // After every child of a lower or equal z-order: equal z-orders keep their arrival order.
     auto pos = std::upper_bound(m_children.begin(), m_children.end(), localZOrder,
                                 [](int z, const Node* n) { return z < n->m_localZOrder; });
@@ -144,7 +151,10 @@ void Node::removeChild(Node* child, bool cleanup) {
 void Node::detachChild(Node* child, size_t index, bool cleanup) {
     // Out of the list first, so that a callback below that removes it again finds nothing to do.
     m_children.erase(m_children.begin() + static_cast<std::ptrdiff_t>(index));
-    ++g_treeGeneration;
+    if (child->m_listenedNodes > 0) {
+        ++g_treeGeneration;
+        for (Node* n = this; n; n = n->m_parent) n->m_listenedNodes -= child->m_listenedNodes;
+    }
     if (child->m_running) {
         child->onExitTransitionDidStart();
         child->onExit();
@@ -241,8 +251,10 @@ Rect Node::getBoundingBox() const {
 AffineTransform Node::getNodeToParentTransform() const {
     // parent = position (+ anchor when the anchor is ignored) + R * S * (local - anchor),
     // R turning clockwise.
-    float rad = m_rotation * kDegToRad;
-    float cs = std::cos(rad), sn = std::sin(rad);
+    // Most nodes are upright: no trigonometry then (the sine of a zero angle is that zero itself).
+    const float rad = m_rotation * kDegToRad;
+    const bool upright = m_rotation == 0.f;
+    const float cs = upright ? 1.f : std::cos(rad), sn = upright ? rad : std::sin(rad);
     AffineTransform t;
     t.a = cs * m_scaleX;
     t.b = -sn * m_scaleX;

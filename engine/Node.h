@@ -206,11 +206,17 @@ public:
     // Public for createInstance; make nodes with create().
     Node();
 
-    // Moves on whenever a child is added, removed or reordered anywhere (main thread), so a
-    // holder of an order of the tree can tell cheaply that it is still good.
+    // Moves on whenever the drawing order among nodes with event listeners may have changed (main
+    // thread): a subtree holding such a node is added, removed or reordered, or a node gains its
+    // first listener or loses its last. Other changes of the tree (a spark added, a label removed)
+    // leave it, so an order of the listeners taken from the tree stays good across them.
     static unsigned long long getTreeGeneration();
 
 protected:
+    friend class EventDispatcher;
+    // The dispatcher counts a node in when it gains its first scene-graph listener (+1) and out
+    // when it loses its last (-1).
+    void addListenedNodes(int delta);
     void setParent(Node* parent) { m_parent = parent; }
     void insertChild(Node* child, int localZOrder);
     void detachChild(Node* child, size_t index, bool cleanup);
@@ -220,6 +226,7 @@ protected:
 
     Node* m_parent = nullptr;
     std::vector<Node*> m_children;  // retained, drawing order
+    unsigned m_listenedNodes = 0;  // nodes with event listeners in this subtree, this one included
     int m_localZOrder = 0;
     unsigned long long m_orderOfArrival = 0;
     int m_tag = INVALID_TAG;

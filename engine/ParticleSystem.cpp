@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Renderer.h"
 #include "engine/Texture2D.h"
@@ -21,11 +23,6 @@ float radians(float degrees) { return degrees * kPi / 180.f; }
 float clamp01(float v) { return v < 0.f ? 0.f : v > 1.f ? 1.f : v; }
 // The end size that means "keep the start size".
 constexpr float kSameAsStart = -1.f;
-
-Color4F colorOf(const PlistValue& d, const char* prefix) {
-    const std::string p(prefix);
-    return Color4F(d[p + "Red"].asFloat(), d[p + "Green"].asFloat(), d[p + "Blue"].asFloat(), d[p + "Alpha"].asFloat());
-}
 
 std::string folderOf(const std::string& path) {
     size_t slash = path.find_last_of('/');
@@ -64,74 +61,206 @@ bool ParticleSystem::initWithTotalParticles(int numberOfParticles) {
     return true;
 }
 
+struct ParticleSystem::Settings {
+    int total = 0;
+    float duration = DURATION_INFINITY;
+    Mode mode = Mode::GRAVITY;
+    float life = 0.f, lifeVar = 0.f, angle = 0.f, speed = 0.f;
+    Vec2 gravity, posVar;
+    float startSize = 0.f, endSize = 0.f;
+    Color4F startColor, endColor, startColorVar, endColorVar;
+    float startSizeVar = 0.f, endSizeVar = 0.f, speedVar = 0.f, angleVar = 0.f;
+    float radialAccel = 0.f, radialAccelVar = 0.f, tangentialAccel = 0.f, tangentialAccelVar = 0.f;
+    float startRadius = 0.f, startRadiusVar = 0.f, endRadius = 0.f, endRadiusVar = 0.f;
+    float rotatePerSecond = 0.f, rotatePerSecondVar = 0.f;
+    // What the file may leave out keeps the system's own value (or, for the rate, is derived).
+    bool hasPositionType = false, hasEmissionRate = false, hasBlendSource = false, hasBlendDestination = false;
+    PositionType positionType = PositionType::FREE;
+    float emissionRate = 0.f;
+    unsigned blendSource = 0, blendDestination = 0;
+    std::string texture;  // as the file names it; empty when none or refused
+};
+
+struct ParticleSystem::LoadedFile {
+    std::shared_ptr<const PlistValue::Dict> dictionary;
+    bool isParticleFile = false;
+    Settings settings;
+};
+
+// By full path; main thread only, like the nodes made from it.
+struct ParticleSystem::FileCache {
+    struct Entry {
+        std::shared_ptr<const LoadedFile> file;
+        unsigned generation = 0;  // of the file look-ups, when last known to be current
+    };
+    std::unordered_map<std::string, Entry> files;
+};
+
+ParticleSystem::FileCache& ParticleSystem::fileCache() {
+    static FileCache* cache = new FileCache();  // lives until the process ends
+    return *cache;
+}
+
+std::shared_ptr<const ParticleSystem::LoadedFile> ParticleSystem::loadFile(const std::string& fullPath,
+                                                                           unsigned lookupGeneration) {
+    FileCache& cache = fileCache();
+    FileUtils* files = FileUtils::getInstance();
+    auto it = cache.files.find(fullPath);
+    if (it != cache.files.end()) {
+        FileCache::Entry& entry = it->second;
+        if (entry.generation == lookupGeneration || !files->changedSince(entry.generation, fullPath)) {
+            entry.generation = lookupGeneration;
+            return entry.file;
+        }
+        cache.files.erase(it);
+    }
+    PlistValue::Dict dictionary;
+    if (!readPlistFile(fullPath, &dictionary)) return nullptr;
+    auto loaded = std::make_shared<LoadedFile>();
+    loaded->dictionary = std::make_shared<const PlistValue::Dict>(std::move(dictionary));
+    loaded->isParticleFile = readSettings(*loaded->dictionary, &loaded->settings);
+    // The writable folder's files can be replaced behind our back (downloads): read each time.
+    const std::string writable = files->getWritablePath();
+    const bool rewritable = !writable.empty() && fullPath.compare(0, writable.size(), writable) == 0;
+    if (!rewritable && files->getLookupGeneration() == lookupGeneration)
+        cache.files.emplace(fullPath, FileCache::Entry{loaded, lookupGeneration});
+    return loaded;
+}
+
+void ParticleSystem::purgeFileCache() { fileCache().files.clear(); }
+
 bool ParticleSystem::initWithFile(const std::string& plistFile) {
-    PlistValue::Dict dict;
-    if (!readPlistFile(plistFile, &dict)) {
+    FileUtils* files = FileUtils::getInstance();
+    // Taken before the look-up: a change of folders or files meanwhile keeps the result out of the cache.
+    const unsigned generation = files->getLookupGeneration();
+    const std::string full = files->fullPathForFilename(plistFile);
+    std::shared_ptr<const LoadedFile> loaded = full.empty() ? nullptr : loadFile(full, generation);
+    if (!loaded) {
         log("ParticleSystem: cannot read \"%s\"", plistFile.c_str());
         return false;
     }
-    if (!initWithDictionary(dict, folderOf(plistFile))) {
+    if (!loaded->isParticleFile || !applySettings(loaded->settings, folderOf(plistFile))) {
         log("ParticleSystem: \"%s\" is not a particle file", plistFile.c_str());
         return false;
     }
+    m_parameters = loaded->dictionary;
     m_plistFile = plistFile;
     return true;
 }
 
 bool ParticleSystem::initWithDictionary(const PlistValue::Dict& dictionary, const std::string& folder) {
-    PlistValue d = PlistValue::makeDict(dictionary);
-    if (!d.has("maxParticles")) return false;
-    int total = std::min(d["maxParticles"].asInt(), kMaxParticles);
-    if (total < 0 || !initWithTotalParticles(total)) return false;
-    m_parameters = dictionary;
-    m_duration = d["duration"].asFloat(DURATION_INFINITY);
-    m_mode = d["emitterType"].asInt() == 1 ? Mode::RADIUS : Mode::GRAVITY;
-    m_life = d["particleLifespan"].asFloat();
-    m_lifeVar = d["particleLifespanVariance"].asFloat();
-    m_angle = d["angle"].asFloat();
-    m_speed = d["speed"].asFloat();
-    m_gravity = Vec2(d["gravityx"].asFloat(), d["gravityy"].asFloat());
-    m_posVar = Vec2(d["sourcePositionVariancex"].asFloat(), d["sourcePositionVariancey"].asFloat());
-    m_startSize = d["startParticleSize"].asFloat();
-    m_endSize = d["finishParticleSize"].asFloat();
-    m_startColor = colorOf(d, "startColor");
-    m_endColor = colorOf(d, "finishColor");
-    m_startColorVar = colorOf(d, "startColorVariance");
-    m_endColorVar = colorOf(d, "finishColorVariance");
-    m_startSizeVar = d["startParticleSizeVariance"].asFloat();
-    m_endSizeVar = d["finishParticleSizeVariance"].asFloat();
-    m_speedVar = d["speedVariance"].asFloat();
-    m_angleVar = d["angleVariance"].asFloat();
-    m_radialAccel = d["radialAcceleration"].asFloat();
-    m_radialAccelVar = d["radialAccelVariance"].asFloat();
-    m_tangentialAccel = d["tangentialAcceleration"].asFloat();
-    m_tangentialAccelVar = d["tangentialAccelVariance"].asFloat();
+    Settings settings;
+    if (!readSettings(dictionary, &settings) || !applySettings(settings, folder)) return false;
+    m_parameters = std::make_shared<const PlistValue::Dict>(dictionary);
+    return true;
+}
+
+bool ParticleSystem::readSettings(const PlistValue::Dict& dictionary, Settings* out) {
+    // Looked up in place: the dictionary may be large (an embedded picture) and is not copied.
+    auto value = [&](const char* key) -> const PlistValue& {
+        auto it = dictionary.find(key);
+        return it != dictionary.end() ? it->second : kNullValue;
+    };
+    auto has = [&](const char* key) { return dictionary.count(key) > 0; };
+    auto color = [&](const std::string& p) {
+        return Color4F(value((p + "Red").c_str()).asFloat(), value((p + "Green").c_str()).asFloat(),
+                       value((p + "Blue").c_str()).asFloat(), value((p + "Alpha").c_str()).asFloat());
+    };
+    Settings& s = *out;
+    if (!has("maxParticles")) return false;
+    s.total = std::min(value("maxParticles").asInt(), kMaxParticles);
+    if (s.total < 0) return false;
+    s.duration = value("duration").asFloat(DURATION_INFINITY);
+    s.mode = value("emitterType").asInt() == 1 ? Mode::RADIUS : Mode::GRAVITY;
+    s.life = value("particleLifespan").asFloat();
+    s.lifeVar = value("particleLifespanVariance").asFloat();
+    s.angle = value("angle").asFloat();
+    s.speed = value("speed").asFloat();
+    s.gravity = Vec2(value("gravityx").asFloat(), value("gravityy").asFloat());
+    s.posVar = Vec2(value("sourcePositionVariancex").asFloat(), value("sourcePositionVariancey").asFloat());
+    s.startSize = value("startParticleSize").asFloat();
+    s.endSize = value("finishParticleSize").asFloat();
+    s.startColor = color("startColor");
+    s.endColor = color("finishColor");
+    s.startColorVar = color("startColorVariance");
+    s.endColorVar = color("finishColorVariance");
+    s.startSizeVar = value("startParticleSizeVariance").asFloat();
+    s.endSizeVar = value("finishParticleSizeVariance").asFloat();
+    s.speedVar = value("speedVariance").asFloat();
+    s.angleVar = value("angleVariance").asFloat();
+    s.radialAccel = value("radialAcceleration").asFloat();
+    s.radialAccelVar = value("radialAccelVariance").asFloat();
+    s.tangentialAccel = value("tangentialAcceleration").asFloat();
+    s.tangentialAccelVar = value("tangentialAccelVariance").asFloat();
     // Radius mode turns from the larger radius to the smaller one.
-    m_startRadius = d["maxRadius"].asFloat();
-    m_startRadiusVar = d["maxRadiusVariance"].asFloat();
-    m_endRadius = d["minRadius"].asFloat();
-    m_endRadiusVar = d["minRadiusVariance"].asFloat();
-    m_rotatePerSecond = d["rotatePerSecond"].asFloat();
-    m_rotatePerSecondVar = d["rotatePerSecondVariance"].asFloat();
-    if (d.has("positionType")) {
-        int type = d["positionType"].asInt();
-        m_positionType = type == 1 ? PositionType::RELATIVE : type == 2 ? PositionType::GROUPED : PositionType::FREE;
+    s.startRadius = value("maxRadius").asFloat();
+    s.startRadiusVar = value("maxRadiusVariance").asFloat();
+    s.endRadius = value("minRadius").asFloat();
+    s.endRadiusVar = value("minRadiusVariance").asFloat();
+    s.rotatePerSecond = value("rotatePerSecond").asFloat();
+    s.rotatePerSecondVar = value("rotatePerSecondVariance").asFloat();
+    if ((s.hasPositionType = has("positionType"))) {
+        int type = value("positionType").asInt();
+        s.positionType = type == 1 ? PositionType::RELATIVE : type == 2 ? PositionType::GROUPED : PositionType::FREE;
     }
-    if (d.has("emissionRate")) m_emissionRate = d["emissionRate"].asFloat();
-    else m_emissionRate = m_life > 0 ? float(m_totalParticles) / m_life : 0.f;
-    if (d.has("blendFuncSource")) m_blendFunc.src = unsigned(d["blendFuncSource"].asInt());
-    if (d.has("blendFuncDestination")) m_blendFunc.dst = unsigned(d["blendFuncDestination"].asInt());
-    std::string texture = d["textureFileName"].asString();
+    if ((s.hasEmissionRate = has("emissionRate"))) s.emissionRate = value("emissionRate").asFloat();
+    if ((s.hasBlendSource = has("blendFuncSource"))) s.blendSource = unsigned(value("blendFuncSource").asInt());
+    if ((s.hasBlendDestination = has("blendFuncDestination")))
+        s.blendDestination = unsigned(value("blendFuncDestination").asInt());
+    std::string texture = value("textureFileName").asString();
     // A texture name is used only below the plist's folder: no absolute paths or climbing out.
-    if (!texture.empty() && texture[0] != '/' && texture.find("..") == std::string::npos)
-        m_textureFile = folder + texture;
+    if (!texture.empty() && texture[0] != '/' && texture.find("..") == std::string::npos) s.texture = texture;
+    return true;
+}
+
+bool ParticleSystem::applySettings(const Settings& s, const std::string& folder) {
+    if (!initWithTotalParticles(s.total)) return false;
+    m_duration = s.duration;
+    m_mode = s.mode;
+    m_life = s.life;
+    m_lifeVar = s.lifeVar;
+    m_angle = s.angle;
+    m_speed = s.speed;
+    m_gravity = s.gravity;
+    m_posVar = s.posVar;
+    m_startSize = s.startSize;
+    m_endSize = s.endSize;
+    m_startColor = s.startColor;
+    m_endColor = s.endColor;
+    m_startColorVar = s.startColorVar;
+    m_endColorVar = s.endColorVar;
+    m_startSizeVar = s.startSizeVar;
+    m_endSizeVar = s.endSizeVar;
+    m_speedVar = s.speedVar;
+    m_angleVar = s.angleVar;
+    m_radialAccel = s.radialAccel;
+    m_radialAccelVar = s.radialAccelVar;
+    m_tangentialAccel = s.tangentialAccel;
+    m_tangentialAccelVar = s.tangentialAccelVar;
+    m_startRadius = s.startRadius;
+    m_startRadiusVar = s.startRadiusVar;
+    m_endRadius = s.endRadius;
+    m_endRadiusVar = s.endRadiusVar;
+    m_rotatePerSecond = s.rotatePerSecond;
+    m_rotatePerSecondVar = s.rotatePerSecondVar;
+    if (s.hasPositionType) m_positionType = s.positionType;
+    m_emissionRate = s.hasEmissionRate ? s.emissionRate : m_life > 0 ? float(m_totalParticles) / m_life : 0.f;
+    if (s.hasBlendSource) m_blendFunc.src = s.blendSource;
+    if (s.hasBlendDestination) m_blendFunc.dst = s.blendDestination;
+    if (!s.texture.empty()) m_textureFile = folder + s.texture;
     resetSystem();
     return true;
 }
 
+const PlistValue::Dict& ParticleSystem::getParameters() const {
+    static const PlistValue::Dict kNone;
+    return m_parameters ? *m_parameters : kNone;
+}
+
 const PlistValue& ParticleSystem::getParameter(const std::string& key) const {
-    auto it = m_parameters.find(key);
-    return it != m_parameters.end() ? it->second : kNullValue;
+    const PlistValue::Dict& parameters = getParameters();
+    auto it = parameters.find(key);
+    return it != parameters.end() ? it->second : kNullValue;
 }
 
 void ParticleSystem::stopSystem() {

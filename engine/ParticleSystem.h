@@ -7,7 +7,13 @@
 // (the file's picture, tinted) or, without a picture, as round ones. A system set to remove itself
 // on finish leaves its parent once its last particle has died. The random draws come from a
 // generator of the system's own with a fixed seed, so a run is the same every time.
+//
+// A file is read and parsed once (by its full path) and its settings shared by the systems made
+// from it; each system then has its own copy of the settings to change. A file of its name written
+// or removed through FileUtils, a purge of FileUtils' look-ups or a change of folders drops what was
+// read; files in the writable folder (which may change by other means) are read each time.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,7 +39,7 @@ public:
 
     const std::string& getPlistFile() const { return m_plistFile; }
     // Every key of the file as read.
-    const PlistValue::Dict& getParameters() const { return m_parameters; }
+    const PlistValue::Dict& getParameters() const;
     const PlistValue& getParameter(const std::string& key) const;
 
     float getDuration() const { return m_duration; }
@@ -90,9 +96,12 @@ public:
     // file=PLIST [active|stopped]
     std::string describe() const override;
 
+    // Forgets every particle file read (a reset of the engine stands for a fresh process).
+    static void purgeFileCache();
+
 protected:
     std::string m_plistFile;
-    PlistValue::Dict m_parameters;
+    std::shared_ptr<const PlistValue::Dict> m_parameters;  // shared with the file's other systems
     float m_duration = DURATION_INFINITY;
     int m_totalParticles = 0;
     float m_emissionRate = 0.f;
@@ -110,6 +119,16 @@ protected:
     float m_elapsed = 0.f;
 
 private:
+    struct Settings;
+    struct LoadedFile;
+    struct FileCache;
+    static FileCache& fileCache();
+    // Everything a particle file sets; false when the dictionary is not one.
+    static bool readSettings(const PlistValue::Dict& dictionary, Settings* out);
+    bool applySettings(const Settings& settings, const std::string& folder);
+    // The file at a full path, parsed (from the cache when read before); null when unreadable.
+    static std::shared_ptr<const LoadedFile> loadFile(const std::string& fullPath, unsigned lookupGeneration);
+
     struct Particle {
         Vec2 pos;         // from the emission origin, in the node's space
         Vec2 startWorld;  // the emission origin in the world at birth (free particles stay there)

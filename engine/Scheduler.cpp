@@ -42,14 +42,17 @@ void Scheduler::addEntry(const EntryPtr& entry) {
     m_byTarget[entry->target].push_back(entry);
 }
 
-void Scheduler::removeEntry(const EntryPtr& entry) {
+void Scheduler::removeEntry(const EntryPtr& entry) { removeEntry(entry.get()); }
+
+void Scheduler::removeEntry(Entry* entry) {
     if (!entry || entry->removed) return;
     entry->removed = true;
     m_removedSome = true;
     auto it = m_byTarget.find(entry->target);
     if (it != m_byTarget.end()) {
         auto& list = it->second;
-        list.erase(std::remove(list.begin(), list.end(), entry), list.end());
+        list.erase(std::remove_if(list.begin(), list.end(), [entry](const EntryPtr& e) { return e.get() == entry; }),
+                   list.end());
         if (list.empty()) m_byTarget.erase(it);
     }
 }
@@ -247,12 +250,18 @@ bool Scheduler::fireTimer(Entry& e, float dt) {
 void Scheduler::update(float dt) {
     compact();
     ++m_passDepth;
-    // Snapshots: whatever is scheduled during the pass waits for the next frame.
-    std::vector<EntryPtr> updates = m_updates;
-    std::vector<EntryPtr> timers = m_timers;
-    for (const auto& e : updates)
+    // Snapshots: whatever is scheduled during the pass waits for the next frame. Plain pointers:
+    // the lists keep every entry alive until the pass ends (compact waits for it).
+    std::vector<Entry*> updates;
+    updates.reserve(m_updates.size());
+    for (const auto& e : m_updates) updates.push_back(e.get());
+    // Timers are only ever appended: an index walk up to the count before the updates run is the
+    // snapshot (a timer an update schedules waits for the next frame).
+    const size_t timers = m_timers.size();
+    for (Entry* e : updates)
         if (!e->removed && !e->paused) e->callback(dt);
-    for (const auto& e : timers) {
+    for (size_t i = 0; i < timers; ++i) {
+        Entry* e = m_timers[i].get();
         if (e->removed || e->paused) continue;
         if (fireTimer(*e, dt)) removeEntry(e);
     }

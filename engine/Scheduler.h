@@ -84,6 +84,7 @@ private:
     using EntryPtr = std::shared_ptr<Entry>;
     void addEntry(const EntryPtr& entry);
     void removeEntry(const EntryPtr& entry);
+    void removeEntry(Entry* entry);
     EntryPtr findTimer(const void* target, const std::string& key) const;
     EntryPtr findSelector(const void* target, SEL_SCHEDULE selector) const;
     EntryPtr findUpdate(const void* target) const;

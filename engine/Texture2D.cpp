@@ -56,16 +56,16 @@ bool Texture2D::initWithImage(Image* image) {
 
 cairo_surface_t* Texture2D::getSurface() {
     if (m_surface || m_placeholder || m_loadFailed) return m_surface;
-    std::vector<unsigned char> data = FileUtils::getInstance()->getDataFromFile(m_fullPath);
-    RefPtr<Image> image(Image::create());
-    if (!image || data.empty() || !image->initWithImageData(data.data(), data.size()) ||
-        image->getWidth() != m_width || image->getHeight() != m_height) {
+    const std::vector<unsigned char> data = FileUtils::getInstance()->getDataFromFile(m_fullPath);
+    cairo_surface_t* surface = data.empty() ? nullptr : Image::createSurfaceFromImageData(data.data(), data.size());
+    if (!surface || cairo_image_surface_get_width(surface) != m_width ||
+        cairo_image_surface_get_height(surface) != m_height) {
+        if (surface) cairo_surface_destroy(surface);
         m_loadFailed = true;
         log("Texture2D: cannot decode \"%s\" (%s); drawn as a placeholder", m_name.c_str(), m_fullPath.c_str());
         return nullptr;
     }
-    m_surface = image->createSurface();
-    if (!m_surface) m_loadFailed = true;
+    m_surface = surface;
     return m_surface;
 }
 

@@ -42,16 +42,26 @@ Texture2D* TextureCache::addImage(const std::string& filename) {
 
 Texture2D* TextureCache::addImage(const std::string& filename, const Size& placeholderSize) {
     if (filename.empty()) return nullptr;
-    std::string full = FileUtils::getInstance()->fullPathForFilename(filename);
+    FileUtils* files = FileUtils::getInstance();
+    // Taken before the look-up: a change meanwhile leaves the name's entry stale at once.
+    const unsigned generation = files->getLookupGeneration();
+    auto known = m_byName.find(filename);
+    if (known != m_byName.end() && known->second.generation == generation) return known->second.texture;
+    std::string full = files->fullPathForFilename(filename);
     // The cached lookup answers only regular files, so a folder of that name reads as missing.
     if (full.empty()) return placeholderFor(filename, placeholderSize, "missing picture");
-    const std::string writable = FileUtils::getInstance()->getWritablePath();
+    const std::string writable = files->getWritablePath();
     const bool rewritable = !writable.empty() && full.compare(0, writable.size(), writable) == 0;
+    // An absolute name is looked for on the disk each time, as FileUtils does.
+    auto remember = [&](Texture2D* texture) {
+        if (!rewritable && filename[0] != '/') m_byName[filename] = Known{texture, generation};
+        return texture;
+    };
     const FileStamp stamp = rewritable ? stampOf(full) : FileStamp();
     auto it = m_textures.find(full);
     if (it != m_textures.end()) {
-        auto known = m_stamps.find(full);
-        if (!rewritable || (known != m_stamps.end() && known->second == stamp)) return it->second;
+        auto stamped = m_stamps.find(full);
+        if (!rewritable || (stamped != m_stamps.end() && stamped->second == stamp)) return remember(it->second);
         removeTexture(it->second);  // sprites that show the old picture keep their own reference
     }
     int w = 0, h = 0;
@@ -61,7 +71,7 @@ Texture2D* TextureCache::addImage(const std::string& filename, const Size& place
     texture->initWithFile(filename, full, w, h);
     m_textures[full] = texture;  // the cache keeps the first reference
     if (rewritable) m_stamps[full] = stamp;
-    return texture;
+    return remember(texture);
 }
 
 TextureCache::FileStamp TextureCache::stampOf(const std::string& fullPath) {
@@ -125,6 +135,7 @@ Texture2D* TextureCache::getTextureForKey(const std::string& key) const {
 void TextureCache::removeTexture(Texture2D* texture) {
     for (auto it = m_textures.begin(); it != m_textures.end(); ++it) {
         if (it->second == texture) {
+            m_byName.clear();  // rare; whichever names led here must look again
             it->second->release();
             m_stamps.erase(it->first);
             m_textures.erase(it);
@@ -140,6 +151,7 @@ void TextureCache::removeTextureForKey(const std::string& key) {
 void TextureCache::removeAllTextures() {
     for (auto& entry : m_textures) entry.second->release();
     m_textures.clear();
+    m_byName.clear();
     m_stamps.clear();
     m_placeholderSizes.clear();
     m_loggedMissing.clear();

@@ -8,9 +8,13 @@
 // A missing picture is looked for again on the next request, so a file that appears later
 // (a downloaded pack) is picked up; a picture in the writable folder that was written again is
 // read again. Main thread only, like the nodes that use it.
+//
+// A name asked for before is answered from a table of names while the file look-ups stand
+// (FileUtils' generation), so a picture already loaded costs no walk of the search paths.
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 
 #include "engine/Types.h"
 
@@ -58,6 +62,13 @@ private:
     Texture2D* placeholderFor(const std::string& filename, const Size& size, const char* why);
 
     std::map<std::string, Texture2D*> m_textures;  // retained; by full path, placeholders by "?name"
+    // Relative names to their textures in m_textures, under the look-up generation they were
+    // found in; pictures of the writable folder (checked each time) and placeholders are not kept.
+    struct Known {
+        Texture2D* texture = nullptr;
+        unsigned generation = 0;
+    };
+    std::unordered_map<std::string, Known> m_byName;
     // Pictures in the writable folder can be written again while the app runs (downloaded heads,
     // ad pictures): the cached texture is used only while the file is the one it was read from.
     // Timestamps are too coarse to tell two quick writes apart, so the content decides.

@@ -2,6 +2,8 @@
 // the particles simulated and drawn.
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <functional>
 #include <map>
 
 #include "draw_support.h"
@@ -69,6 +71,88 @@ TEST_F(DrawTest, FinishedSystemRemovesItselfWhenAsked) {
 }
 
 // A particle plist of the given keys (numbers as reals, texts as strings).
+std::string particleFile(const std::map<std::string, std::string>& keys);
+
+// The drawing tests' folder stands for the packaged resources here: the writable folder moves below it.
+std::string packagedFolder(const std::string& folder) {
+    FileUtils::getInstance()->setWritablePath(folder + "writable/");
+    return folder;
+}
+
+TEST_F(DrawTest, SystemsOfOneFileShareItsParametersAndKeepTheirOwnSettings) {
+    const std::string packaged = packagedFolder(folder);
+    ASSERT_TRUE(FileUtils::getInstance()->writeStringToFile(kSpark, packaged + "spark.plist"));
+    Scene* s = scene();
+    ParticleSystem* changed = ParticleSystemQuad::create("spark.plist");
+    ParticleSystem* untouched = ParticleSystemQuad::create("spark.plist");
+    ASSERT_NE(changed, nullptr);
+    ASSERT_NE(untouched, nullptr);
+    changed->setTotalParticles(3);
+    changed->setDuration(5);
+    changed->setGravity(Vec2(0, 50));
+    changed->setStartColor(Color4F(0, 0, 1, 1));
+    changed->setEmitterMode(ParticleSystem::Mode::RADIUS);
+    ParticleSystem* later = ParticleSystemQuad::create("spark.plist");
+    ASSERT_NE(later, nullptr);
+    for (ParticleSystem* p : {untouched, later}) {
+        EXPECT_EQ(p->getTotalParticles(), 40);
+        EXPECT_FLOAT_EQ(p->getDuration(), 0.2f);
+        EXPECT_FLOAT_EQ(p->getGravity().y, -300.f);
+        EXPECT_EQ(p->getStartColor(), Color4F(1, 0, 0, 1));
+        EXPECT_EQ(p->getEmitterMode(), ParticleSystem::Mode::GRAVITY);
+        EXPECT_EQ(p->getParameter("gravityy").asFloat(), -300.f);
+    }
+    EXPECT_EQ(&later->getParameters(), &changed->getParameters()) << "the file was read again";
+    s->addChild(changed);
+    s->addChild(untouched);
+    driver.advance(0.1f);
+    EXPECT_EQ(changed->getParticleCount(), 3);
+    EXPECT_GT(untouched->getParticleCount(), 3);
+}
+
+// What was read of a file is not served once the file or the folders it was found through change.
+TEST_F(DrawTest, ParticleFilesAreReadAgainAfterAChange) {
+    const std::string packaged = packagedFolder(folder);
+    const std::string seven = particleFile({{"maxParticles", "7"}});
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        {"the file rewritten",
+         [&] { ASSERT_TRUE(FileUtils::getInstance()->writeStringToFile(seven, packaged + "spark.plist")); }},
+        {"the file replaced by other means, and the look-ups purged",
+         [&] {
+             std::ofstream(packaged + "spark.plist") << seven;
+             FileUtils::getInstance()->purgeCachedEntries();
+         }},
+        {"a folder put in front of the search paths",
+         [&] {
+             ASSERT_TRUE(FileUtils::getInstance()->createDirectory(packaged + "front"));
+             std::ofstream(packaged + "front/spark.plist") << seven;
+             FileUtils::getInstance()->addSearchPath(packaged + "front", true);
+         }},
+        {"a file of the writable folder replaced by other means",
+         [&] {
+             FileUtils::getInstance()->setSearchPaths({FileUtils::getInstance()->getWritablePath()});
+             ASSERT_TRUE(FileUtils::getInstance()->writeStringToFile(kSpark, "spark.plist"));
+             ASSERT_EQ(ParticleSystemQuad::create("spark.plist")->getTotalParticles(), 40);
+             std::ofstream(FileUtils::getInstance()->getWritablePath() + "spark.plist") << seven;
+         }},
+    };
+    for (const Case& c : cases) {
+        FileUtils::getInstance()->setSearchPaths({packaged});
+        ASSERT_TRUE(FileUtils::getInstance()->writeStringToFile(kSpark, packaged + "spark.plist"));
+        ParticleSystem* before = ParticleSystemQuad::create("spark.plist");
+        ASSERT_NE(before, nullptr) << c.what;
+        EXPECT_EQ(before->getTotalParticles(), 40) << c.what;
+        c.change();
+        ParticleSystem* after = ParticleSystemQuad::create("spark.plist");
+        ASSERT_NE(after, nullptr) << c.what;
+        EXPECT_EQ(after->getTotalParticles(), 7) << c.what;
+        EXPECT_EQ(before->getTotalParticles(), 40) << c.what;
+    }
+}
+
 std::string particleFile(const std::map<std::string, std::string>& keys) {
     std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>\n";
     for (const auto& kv : keys) {

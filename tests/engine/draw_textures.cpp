@@ -103,6 +103,51 @@ TEST_F(DrawTest, PictureThatAppearsLaterIsPickedUp) {
     EXPECT_EQ(t->getContentSize(), Size(3, 4));
 }
 
+// A loaded picture is answered by its name without a look at the disk; that answer must not
+// outlive a change of where the name leads, nor the texture it names.
+TEST_F(DrawTest, ALoadedPictureIsLookedForAgainAfterItsFoldersFilesOrTextureChange) {
+    FileUtils* files = FileUtils::getInstance();
+    TextureCache* cache = TextureCache::getInstance();
+    // The pictures stand for packaged ones: outside the writable folder, which moves below.
+    files->setWritablePath(folder + "writable/");
+    const std::string front = folder + "front/";
+    writePng("wide.png", 20, 10, 0xFF00FF00);
+    const std::vector<unsigned char> wide = files->getDataFromFile(folder + "wide.png");
+    ASSERT_FALSE(wide.empty());
+    enum class Change { FolderInFront, WrittenInFront, TextureRemoved };
+    const struct {
+        const char* what;
+        Change change;
+        Size after;
+    } cases[] = {{"a folder put in front of the search paths", Change::FolderInFront, Size(20, 10)},
+                 {"the picture written in an earlier folder", Change::WrittenInFront, Size(20, 10)},
+                 {"the texture dropped from the cache", Change::TextureRemoved, Size(8, 8)}};
+    for (const auto& c : cases) {
+        cache->removeAllTextures();
+        files->removeDirectory(front);
+        ASSERT_TRUE(files->createDirectory(front));
+        files->setSearchPaths(c.change == Change::FolderInFront ? std::vector<std::string>{folder}
+                                                                : std::vector<std::string>{front, folder});
+        writePng("pic.png", 8, 8, 0xFFFF0000);
+        Texture2D* before = cache->addImage("pic.png");
+        ASSERT_EQ(before->getContentSize(), Size(8, 8)) << c.what;
+        ASSERT_EQ(cache->addImage("pic.png"), before) << c.what;
+        switch (c.change) {
+        case Change::FolderInFront:
+            ASSERT_TRUE(files->writeDataToFile(wide, front + "pic.png"));
+            files->addSearchPath(front, true);
+            break;
+        case Change::WrittenInFront: ASSERT_TRUE(files->writeDataToFile(wide, front + "pic.png")); break;
+        case Change::TextureRemoved: cache->removeTextureForKey("pic.png"); break;
+        }
+        Texture2D* after = cache->addImage("pic.png");
+        ASSERT_NE(after, nullptr) << c.what;
+        EXPECT_EQ(after->getContentSize(), c.after) << c.what;
+        EXPECT_EQ(cache->getTextureForKey("pic.png"), after) << c.what;
+        EXPECT_EQ(Sprite::create("pic.png")->getTexture(), after) << c.what;
+    }
+}
+
 TEST_F(DrawTest, SpriteFromAMissingFileStillShowsWithItsPlaceholder) {
     Sprite* sprite = Sprite::create("dice/3/dice_1.png");
     ASSERT_NE(sprite, nullptr);

@@ -139,13 +139,17 @@ TEST_F(FileUtilsTest, WritablePathIsCreatedAndKeptWithATrailingSlash) {
 }  // namespace
 
 // Found names are cached: a file the app writes, removes or renames in a searched folder of the
-// writable folder must change the answer at once.
+// writable folder, or a folder put in front of the search paths, must change the answer at once.
 TEST(FileUtilsCache, FileChangedThroughTheUtilitiesInASearchedFolderIsSeenAtOnce) {
-    enum class Change { WriteEarlier, RemoveFound, RenameIntoEarlier };
+    enum class Change { WriteEarlier, RemoveFound, RenameIntoEarlier, RenameFolderIntoEarlier, FolderInFront };
     const struct {
         Change change;
         const char* want;  // under the writable folder; "" for the packaged copy
-    } cases[] = {{Change::WriteEarlier, "dl/pic.png"}, {Change::RemoveFound, ""}, {Change::RenameIntoEarlier, "dl/pic.png"}};
+    } cases[] = {{Change::WriteEarlier, "dl/pic.png"},
+                 {Change::RemoveFound, ""},
+                 {Change::RenameIntoEarlier, "dl/pic.png"},
+                 {Change::RenameFolderIntoEarlier, "dl/pic.png"},
+                 {Change::FolderInFront, "front/pic.png"}};
     FileUtils* fu = FileUtils::getInstance();
     const std::string savedRoot = fu->getResourceRoot(), savedWritable = fu->getWritablePath();
     const std::vector<std::string> savedPaths = fu->getSearchPaths();
@@ -163,6 +167,14 @@ TEST(FileUtilsCache, FileChangedThroughTheUtilitiesInASearchedFolderIsSeenAtOnce
         if (c.change == Change::RenameIntoEarlier) {
             ASSERT_TRUE(fu->writeStringToFile("new", "staged.png"));
         }
+        if (c.change == Change::RenameFolderIntoEarlier) {
+            ASSERT_TRUE(fu->createDirectory("staged"));
+            ASSERT_TRUE(fu->writeStringToFile("new", "staged/pic.png"));
+        }
+        if (c.change == Change::FolderInFront) {
+            ASSERT_TRUE(fu->createDirectory("front"));
+            ASSERT_TRUE(fu->writeStringToFile("new", "front/pic.png"));
+        }
         const std::string before = fu->fullPathForFilename("pic.png");
         ASSERT_EQ(before, c.change == Change::RemoveFound ? writable.path() + "old/pic.png" : packaged);
         ASSERT_EQ(fu->fullPathForFilename("pic.png"), before);  // now from the cache
@@ -170,6 +182,8 @@ TEST(FileUtilsCache, FileChangedThroughTheUtilitiesInASearchedFolderIsSeenAtOnce
         case Change::WriteEarlier: ASSERT_TRUE(fu->writeStringToFile("new", "dl/pic.png")); break;
         case Change::RemoveFound: ASSERT_TRUE(fu->removeFile("old/pic.png")); break;
         case Change::RenameIntoEarlier: ASSERT_TRUE(fu->renameFile("staged.png", "dl/pic.png")); break;
+        case Change::RenameFolderIntoEarlier: ASSERT_TRUE(fu->renameFile("staged", "dl")); break;
+        case Change::FolderInFront: fu->addSearchPath(writable.path() + "front", true); break;
         }
         EXPECT_EQ(fu->fullPathForFilename("pic.png"), *c.want ? writable.path() + c.want : packaged);
     }

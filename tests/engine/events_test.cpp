@@ -29,6 +29,11 @@ protected:
         Node* node = Node::create();
         node->setName(name);
         scene()->addChild(node, z);
+        listen(node, name, claims, swallows);
+        return node;
+    }
+
+    void listen(Node* node, const std::string& name, bool claims = false, bool swallows = false) {
         auto* l = EventListenerTouchOneByOne::create();
         l->setSwallowTouches(swallows);
         l->onTouchBegan = [this, name, claims](Touch*, Event*) {
@@ -39,7 +44,6 @@ protected:
         l->onTouchEnded = [this, name](Touch*, Event*) { seen.push_back(name + ".ended"); };
         l->onTouchCancelled = [this, name](Touch*, Event*) { seen.push_back(name + ".cancelled"); };
         dispatcher->addEventListenerWithSceneGraphPriority(l, node);
-        return node;
     }
 
     engine::testing::TestDriver driver;
@@ -101,6 +105,10 @@ TEST_F(EventsTest, TouchOrderFollowsEveryChangeOfTheTreeBetweenTouches) {
     Node* b = addListeningNode("b", 2, false, false);
     Node* holder = Node::create();
     scene()->addChild(holder, 0);
+    RefPtr<Node> subtreeRoot(Node::create()), plainNode(Node::create()), branchNode(Node::create());
+    Node* branch = branchNode.get();
+    Node* subtree = subtreeRoot.get();
+    Node* plain = plainNode.get();
     const struct {
         const char* change;
         std::function<void()> apply;
@@ -123,6 +131,40 @@ TEST_F(EventsTest, TouchOrderFollowsEveryChangeOfTheTreeBetweenTouches) {
              addListeningNode("c", 9, false, false);
          },
          {"c.began"}},
+        {"a subtree built off the tree with a listener two levels down, added on top",
+         [&] {
+             Node* middle = Node::create();
+             Node* leaf = Node::create();
+             listen(leaf, "leaf");
+             middle->addChild(leaf);
+             subtree->addChild(middle);
+             scene()->addChild(subtree, 20);
+         },
+         {"leaf.began", "c.began"}},
+        {"its root lowered below c", [&] { subtree->setLocalZOrder(0); }, {"c.began", "leaf.began"}},
+        {"a node without listeners added on top", [&] { scene()->addChild(plain, 30); }, {"c.began", "leaf.began"}},
+        {"that node's first listener", [&] { listen(plain, "plain"); },
+         {"plain.began", "c.began", "leaf.began"}},
+        {"its listener gone, and the subtree raised on top",
+         [&] {
+             dispatcher->removeEventListenersForTarget(plain);
+             subtree->setLocalZOrder(40);
+         },
+         {"leaf.began", "c.began"}},
+        {"a branch of two plain nodes added at the bottom",
+         [&] {
+             branch->addChild(Node::create());
+             scene()->addChild(branch, -10);
+         },
+         {"leaf.began", "c.began"}},
+        {"a listened node put two levels down that branch",
+         [&] {
+             Node* deep = Node::create();
+             listen(deep, "deep");
+             branch->getChildren()[0]->addChild(deep);
+         },
+         {"leaf.began", "c.began", "deep.began"}},
+        {"the branch raised on top", [&] { branch->setLocalZOrder(60); }, {"deep.began", "leaf.began", "c.began"}},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.change);

@@ -1,7 +1,9 @@
 // Per-frame updates, interval timers and the main-thread queue.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <functional>
 #include <cmath>
 #include <thread>
 #include <vector>
@@ -119,6 +121,37 @@ TEST_F(SchedulerTest, UpdatesRunByPriorityBeforeTimers) {
     make("zero", 0);
     driver.step();
     EXPECT_EQ(order, (std::vector<std::string>{"first", "zero", "late", "timer"}));
+}
+
+// Whatever a pass schedules runs from the next frame on: timers made by an update or by a timer,
+// and updates made by either.
+TEST_F(SchedulerTest, SchedulesMadeDuringAFrameStartInTheNextOne) {
+    struct Updater : Node {
+        std::function<void()> onUpdate;
+        void update(float) override { onUpdate(); }
+    };
+    std::vector<unsigned long long> ran;
+    auto* updater = engine::createInstance<Updater>();
+    scene->addChild(updater);
+    Node* made = Node::create();
+    scene->addChild(made);
+    const unsigned long long first = frame() + 1;
+    updater->onUpdate = [&] {
+        if (frame() != first) return;
+        made->schedule([&](float) { ran.push_back(frame()); }, "by update");
+    };
+    updater->scheduleUpdate();
+    scene->schedule(
+        [&](float) {
+            if (frame() != first) return;
+            made->scheduleOnce([&](float) { ran.push_back(frame() * 10); }, 0.f, "by timer");
+        },
+        "maker");
+    driver.step(3);
+    ASSERT_FALSE(ran.empty());
+    EXPECT_EQ(ran.front(), first + 1) << "a timer an update made ran in the frame it was made";
+    EXPECT_EQ(std::count(ran.begin(), ran.end(), (first + 1) * 10), 1) << "a timer a timer made";
+    EXPECT_EQ(std::count(ran.begin(), ran.end(), first * 10), 0);
 }
 
 TEST_F(SchedulerTest, NodeSchedulesWaitUntilItEntersAndStopWhilePaused) {
