@@ -22,20 +22,32 @@ std::string resRoot() {
     return here.substr(0, here.rfind("/bench/")) + "/res";
 }
 
-void BM_FrameWithTheClearOutSparksOfAFullGrid(benchmark::State& state) {
+// The packaged sparks of the five block colours.
+const char* const kBursts[] = {"particles/spark_b.plist", "particles/spark_g.plist", "particles/spark_p.plist",
+                               "particles/spark_r.plist", "particles/spark_y.plist"};
+
+engine::testing::DriverOptions packagedFiles() {
     engine::testing::DriverOptions options;
     options.temporaryWritable = false;
-    engine::testing::TestDriver driver(options);
+    return options;
+}
+
+// An empty scene running over the block games' packaged pictures and particle files.
+engine::Scene* runSparkScene(engine::testing::TestDriver& driver) {
     engine::FileUtils::getInstance()->setSearchPaths({resRoot() + "/star_skins/pub"});
     engine::Scene* scene = engine::Scene::create();
     driver.runScene(scene);
-    const char* bursts[] = {"particles/spark_b.plist", "particles/spark_g.plist", "particles/spark_p.plist",
-                            "particles/spark_r.plist", "particles/spark_y.plist"};
+    return scene;
+}
+
+void BM_FrameWithTheClearOutSparksOfAFullGrid(benchmark::State& state) {
+    engine::testing::TestDriver driver(packagedFiles());
+    engine::Scene* scene = runSparkScene(driver);
     int systems = 0;
     for (int col = 0; col < 10; ++col) {
         for (int row = 0; row < 10; ++row) {
             const engine::Vec2 at(36.f + 72.f * static_cast<float>(col), 200.f + 72.f * static_cast<float>(row));
-            for (const char* file : {"particles/spark2.plist", bursts[(col + row) % 5]}) {
+            for (const char* file : {"particles/spark2.plist", kBursts[(col + row) % 5]}) {
                 engine::ParticleSystem* effect = engine::ParticleSystemQuad::create(file);
                 if (!effect) {
                     state.SkipWithError("the packaged spark files are missing");
@@ -66,24 +78,16 @@ void BM_FrameWithTheClearOutSparksOfAFullGrid(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWithTheClearOutSparksOfAFullGrid)->Unit(benchmark::kMillisecond);
 
-}  // namespace
-
 // A frame of play that clears a group of ten blocks: each cleared block makes its sparks from the
 // packaged file of its colour (as the popping game's removeStar does), and the frame is stepped.
 void BM_FrameThatMakesTheSparksOfAClearedGroup(benchmark::State& state) {
-    engine::testing::DriverOptions options;
-    options.temporaryWritable = false;
-    engine::testing::TestDriver driver(options);
-    engine::FileUtils::getInstance()->setSearchPaths({resRoot() + "/star_skins/pub"});
-    engine::Scene* scene = engine::Scene::create();
-    driver.runScene(scene);
-    const char* bursts[] = {"particles/spark_b.plist", "particles/spark_g.plist", "particles/spark_p.plist",
-                            "particles/spark_r.plist", "particles/spark_y.plist"};
+    engine::testing::TestDriver driver(packagedFiles());
+    engine::Scene* scene = runSparkScene(driver);
     engine::Director* director = engine::Director::getInstance();
     int round = 0;
     for (auto _ : state) {
         for (int i = 0; i < 10; ++i) {
-            engine::ParticleSystem* effect = engine::ParticleSystemQuad::create(bursts[round % 5]);
+            engine::ParticleSystem* effect = engine::ParticleSystemQuad::create(kBursts[round % 5]);
             if (!effect) {
                 state.SkipWithError("the packaged spark files are missing");
                 return;
@@ -100,3 +104,5 @@ void BM_FrameThatMakesTheSparksOfAClearedGroup(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FrameThatMakesTheSparksOfAClearedGroup)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

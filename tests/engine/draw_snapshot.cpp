@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "support/TestPictures.h"
 #include "draw_support.h"
 #include "engine/ClippingNode.h"
 #include "engine/DrawNode.h"
@@ -86,17 +87,7 @@ TEST_F(DrawTest, RotatedScaledPlaceholderCoversTheTurnedBox) {
 
 TEST_F(DrawTest, SpritePictureIsDrawnWithFlipTintAndOpacity) {
     // Left half red, right half green.
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 20, 10);
-    cairo_t* cr = cairo_create(surface);
-    cairo_set_source_rgb(cr, 1, 0, 0);
-    cairo_rectangle(cr, 0, 0, 10, 10);
-    cairo_fill(cr);
-    cairo_set_source_rgb(cr, 0, 1, 0);
-    cairo_rectangle(cr, 10, 0, 10, 10);
-    cairo_fill(cr);
-    cairo_destroy(cr);
-    ASSERT_EQ(cairo_surface_write_to_png(surface, (folder + "halves.png").c_str()), CAIRO_STATUS_SUCCESS);
-    cairo_surface_destroy(surface);
+    ASSERT_TRUE(support::writeRedGreenHalvesPng(folder + "halves.png"));
 
     Scene* s = scene();
     Sprite* plain = Sprite::create("halves.png");
@@ -511,17 +502,7 @@ namespace {
 // frame: later frames must still show its moves, its tint, its part of the sheet and new pixels.
 TEST_F(DrawTest, ScaledTintedPictureFollowsItsChangesFrameAfterFrame) {
     // Left half red, right half green, 20 x 10.
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 20, 10);
-    cairo_t* cr = cairo_create(surface);
-    cairo_set_source_rgb(cr, 1, 0, 0);
-    cairo_rectangle(cr, 0, 0, 10, 10);
-    cairo_fill(cr);
-    cairo_set_source_rgb(cr, 0, 1, 0);
-    cairo_rectangle(cr, 10, 0, 10, 10);
-    cairo_fill(cr);
-    cairo_destroy(cr);
-    ASSERT_EQ(cairo_surface_write_to_png(surface, (folder + "halves2.png").c_str()), CAIRO_STATUS_SUCCESS);
-    cairo_surface_destroy(surface);
+    ASSERT_TRUE(support::writeRedGreenHalvesPng(folder + "halves2.png"));
 
     Scene* s = scene();
     Sprite* sprite = Sprite::create("halves2.png");

@@ -1,11 +1,11 @@
 // The web view stand-in (the JavaScript-interface scheme, the load callbacks, the frame) and the
 // skeletal-animation node (made from an armature file, playing by index or by name, showing its frames).
-#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "support/TestPictures.h"
 #include "engine/Armature.h"
 #include "engine/ArmatureAnimation.h"
 #include "engine/ArmatureDataManager.h"
@@ -188,17 +188,7 @@ TEST_F(ArmatureTest, MissingOrBrokenArmatureFileIsRefusedWithALogLine) {
 
 // Two 10 x 10 frames side by side in one atlas: red, then green.
 void writeTwoFrameAtlas(const std::string& folder) {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 20, 10);
-    cairo_t* cr = cairo_create(surface);
-    cairo_set_source_rgb(cr, 1, 0, 0);
-    cairo_rectangle(cr, 0, 0, 10, 10);
-    cairo_fill(cr);
-    cairo_set_source_rgb(cr, 0, 1, 0);
-    cairo_rectangle(cr, 10, 0, 10, 10);
-    cairo_fill(cr);
-    cairo_destroy(cr);
-    ASSERT_EQ(cairo_surface_write_to_png(surface, (folder + "blink0.png").c_str()), CAIRO_STATUS_SUCCESS);
-    cairo_surface_destroy(surface);
+    ASSERT_TRUE(support::writeRedGreenHalvesPng(folder + "blink0.png"));
     std::string plist = "<plist version=\"1.0\"><dict><key>frames</key><dict>";
     for (int k = 0; k < 2; ++k)
         plist += "<key>f" + std::to_string(k) + ".png</key><dict><key>frame</key><string>{{" + std::to_string(10 * k) +
