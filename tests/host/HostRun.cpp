@@ -69,9 +69,9 @@ protected:
         return path;
     }
 
-    // Runs `program args...` with output to a file; a run that hangs is killed after a bound.
-    HostResult run(const std::vector<std::string>& argv) {
-        const std::string out = dir + "/output-" + std::to_string(runs++) + ".txt";
+    // Starts `program args...` with standard output and error to the file out; -1 when it
+    // cannot be started.
+    static pid_t spawnTo(const std::vector<std::string>& argv, const std::string& out) {
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -82,9 +82,16 @@ protected:
         pid_t pid = -1;
         const int rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
+        return rc == 0 ? pid : -1;
+    }
+
+    // Runs `program args...` with output to a file; a run that hangs is killed after a bound.
+    HostResult run(const std::vector<std::string>& argv) {
+        const std::string out = dir + "/output-" + std::to_string(runs++) + ".txt";
+        const pid_t pid = spawnTo(argv, out);
         HostResult result;
-        if (rc != 0) {
-            ADD_FAILURE() << "cannot start " << args[0];
+        if (pid < 0) {
+            ADD_FAILURE() << "cannot start " << argv[0];
             return result;
         }
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
@@ -341,16 +348,8 @@ TEST_F(HostRun, ASigtermEndsTheRunAsAStopNotAsTheScriptsEnd) {
     const std::string script = writeScript("wait-log 600 never logged\n");
     const std::vector<std::string> argv = {hostBinary(), "--headless", "--gallery", "--writable", dir + "/writable",
                                            "--script", script};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    std::vector<char*> args;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    pid_t pid = -1;
-    ASSERT_EQ(posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
+    const pid_t pid = spawnTo(argv, out);
+    ASSERT_GT(pid, 0);
     auto output = [&] {
         std::ifstream in(out);
         std::ostringstream text;
